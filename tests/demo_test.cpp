@@ -1,0 +1,297 @@
+// Runs the stack-demo program as a user's shell would: redirected, on a broken output, on a
+// terminal.
+#include "support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// NOLINTBEGIN(cert-err58-cpp): a test program that cannot build these has nothing to report
+const std::string demoLines = "fox\nBrown\nQuick\nThe\nThe stack is empty.\n";
+const std::string prompt = "Press any key to continue . . . ";
+const std::string terminalLines = "fox\r\nBrown\r\nQuick\r\nThe\r\nThe stack is empty.\r\n";
+// NOLINTEND(cert-err58-cpp)
+constexpr auto timeLimit = std::chrono::seconds(20);
+
+// Waits for the child, killing it if it outlives the time limit; returns its wait status.
+int waitForExit(pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "stack-demo did not end in time";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return status;
+}
+
+// Reads from the descriptor until end of input or the time limit.
+std::string readAll(int fd)
+{
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    std::array<char, 4096> buffer{};
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 50) <= 0)
+            continue;
+        const ssize_t count = read(fd, buffer.data(), buffer.size());
+        if (count <= 0)
+            break;
+        text.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    return text;
+}
+
+void execDemo()
+{
+    execl(STACK_DEMO_PATH, "stack-demo", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+enum class Input { AtEnd, OneByte, Closed };
+enum class Output { Captured, DevFull, Closed };
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = 0;
+};
+
+Outcome runDemo(Input input, Output output, const char* path = nullptr)
+{
+    std::array<int, 2> in{-1, -1};
+    std::array<int, 2> out{-1, -1};
+    std::array<int, 2> err{-1, -1};
+    if (pipe(in.data()) != 0 || pipe(out.data()) != 0 || pipe(err.data()) != 0)
+        ADD_FAILURE() << "pipe failed";
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (input == Input::AtEnd)
+            dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
+        else if (input == Input::OneByte)
+            dup2(in[0], STDIN_FILENO);
+        else
+            close(STDIN_FILENO);
+        if (output == Output::Captured)
+            dup2(out[1], STDOUT_FILENO);
+        else if (output == Output::DevFull)
+            dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+        else
+            close(STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            close(fd);
+        if (path != nullptr)
+            setenv("PATH", path, 1);
+        execDemo();
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (input == Input::OneByte && write(in[1], "k", 1) != 1)
+        ADD_FAILURE() << "could not write the key";
+    close(in[1]);
+
+    Outcome run;
+    run.out = readAll(out[0]);
+    run.err = readAll(err[0]);
+    close(out[0]);
+    close(err[0]);
+    run.status = waitForExit(pid);
+    return run;
+}
+
+bool exitedWith(int status, int code)
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) == code;
+}
+
+TEST(Demo, ReadsOneByteFromAPipeAndEndsTheLine)
+{
+    const Outcome run = runDemo(Input::OneByte, Output::Captured);
+    EXPECT_EQ(run.out, demoLines + prompt + "\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(exitedWith(run.status, 0));
+}
+
+TEST(Demo, DoesNotWaitWhenStandardInputIsClosed)
+{
+    const Outcome run = runDemo(Input::Closed, Output::Captured);
+    EXPECT_EQ(run.out, demoLines + prompt);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(exitedWith(run.status, 0));
+}
+
+TEST(Demo, ReportsAnOutputThatCannotBeWritten)
+{
+    for (Output output : {Output::DevFull, Output::Closed}) {
+        const Outcome run = runDemo(Input::AtEnd, output);
+        EXPECT_EQ(run.err, "stack-demo: cannot write to standard output\n");
+        EXPECT_TRUE(WIFEXITED(run.status));
+        EXPECT_NE(WEXITSTATUS(run.status), 0);
+    }
+}
+
+TEST(Demo, NeverRunsAPauseProgramFromThePath)
+{
+    std::string folder = "/tmp/stack-demo-path-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string marker = folder + "/ran";
+    const std::string fake = folder + "/pause";
+    std::ofstream(fake) << "#!/bin/sh\ntouch '" << marker << "'\n";
+    ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+
+    const std::string path = folder + ":" + std::getenv("PATH");
+    const Outcome run = runDemo(Input::AtEnd, Output::Captured, path.c_str());
+    EXPECT_EQ(run.out, demoLines + prompt);
+    EXPECT_TRUE(exitedWith(run.status, 0));
+    EXPECT_NE(access(marker.c_str(), F_OK), 0) << "a program named pause was run";
+
+    static_cast<void>(std::remove(marker.c_str()));
+    static_cast<void>(std::remove(fake.c_str()));
+    static_cast<void>(rmdir(folder.c_str()));
+}
+
+// --- On a terminal ---------------------------------------------------------------------------
+
+// The demo on a pseudo-terminal of its own; the test keeps the terminal's far end open, so that
+// the settings it was left with can be read after it has ended.
+class OnATerminal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        const char* name = ptsname(master);
+        ASSERT_NE(name, nullptr);
+        terminal = open(name, O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+
+        pid = fork();
+        if (pid == 0) {
+            setsid();
+            ioctl(terminal, TIOCSCTTY, 0);
+            for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+                dup2(terminal, fd);
+            close(terminal);
+            close(master);
+            execDemo();
+        }
+        ASSERT_GT(pid, 0);
+    }
+
+    void TearDown() override
+    {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        close(terminal);
+        close(master);
+    }
+
+    // What the demo has written so far, once the text has come or the time limit has passed.
+    std::string readUntil(const std::string& text)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+        std::array<char, 4096> buffer{};
+        while (shown.find(text) == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{master, POLLIN, 0};
+            if (poll(&ready, 1, 50) <= 0)
+                continue;
+            const ssize_t count = read(master, buffer.data(), buffer.size());
+            if (count <= 0)
+                break;
+            shown.append(buffer.data(), static_cast<std::size_t>(count));
+        }
+        return shown;
+    }
+
+    void send(const std::string& keys) const
+    {
+        ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+
+    tcflag_t localFlags() const
+    {
+        termios settings{};
+        EXPECT_EQ(tcgetattr(terminal, &settings), 0);
+        return settings.c_lflag;
+    }
+
+    int master = -1;
+    int terminal = -1;
+    pid_t pid = -1;
+    std::string shown;
+};
+
+TEST_F(OnATerminal, OneKeyWithoutEnterEndsTheWaitUnechoed)
+{
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    EXPECT_EQ(localFlags() & (ICANON | ECHO), 0U) << "waiting for a line, or echoing";
+
+    send("k");
+    const int status = waitForExit(pid);
+    EXPECT_TRUE(exitedWith(status, 0));
+    EXPECT_EQ(readUntil(prompt + "\r\n"), terminalLines + prompt + "\r\n");
+    EXPECT_EQ(localFlags() & (ICANON | ECHO), ICANON | ECHO) << "settings not restored";
+}
+
+struct Interruption : NamedCase {
+    int signalNumber;
+    bool typed; // Ctrl-C typed at the terminal, or the signal sent by another process
+};
+
+class InterruptedOnATerminal : public OnATerminal,
+                               public ::testing::WithParamInterface<Interruption> {};
+
+TEST_P(InterruptedOnATerminal, RestoresTheTerminalSettings)
+{
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+
+    if (GetParam().typed)
+        send("\x03");
+    else
+        kill(pid, GetParam().signalNumber);
+    const int status = waitForExit(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signalNumber)
+        << "wait status " << status;
+    EXPECT_EQ(localFlags() & (ICANON | ECHO), ICANON | ECHO) << "settings not restored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedOnATerminal,
+                         ::testing::Values(Interruption{{"CtrlC"}, SIGINT, true},
+                                           Interruption{{"Terminate"}, SIGTERM, false},
+                                           Interruption{{"HangUp"}, SIGHUP, false}),
+                         CaseName());
+
+} // namespace

@@ -1,0 +1,128 @@
+// Fails each allocation of one push in turn and checks that nothing changed or leaked.
+#include "stack.hpp"
+#include "support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// While armed, the allocation with this index fails; the count starts at 0 on arming.
+bool armed = false;
+long failAt = 0;
+long allocationIndex = 0;
+long liveAllocations = 0;
+
+// Arms the failure for the lifetime of the guard.
+class FailAllocation {
+public:
+    explicit FailAllocation(long index)
+    {
+        failAt = index;
+        allocationIndex = 0;
+        armed = true;
+    }
+    FailAllocation(const FailAllocation&) = delete;
+    FailAllocation& operator=(const FailAllocation&) = delete;
+    ~FailAllocation() { armed = false; }
+};
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (armed && allocationIndex++ == failAt)
+        throw std::bad_alloc();
+    void* memory = std::malloc(size == 0 ? 1 : size);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    ++liveAllocations;
+    return memory;
+}
+
+void operator delete(void* memory) noexcept
+{
+    if (memory == nullptr)
+        return;
+    --liveAllocations;
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t /*size*/) noexcept
+{
+    operator delete(memory);
+}
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct PushCase : NamedCase {
+    std::function<void(Stack<std::string>&, std::string&)> push;
+    bool itemIsCopied;
+};
+
+class AllocationFailure : public ::testing::TestWithParam<PushCase> {};
+
+TEST_P(AllocationFailure, LeavesTheStackAsItWasAndLeaksNothing)
+{
+    const std::string value(48, 'x'); // too long for a short-string buffer, so a copy allocates
+    // Depths 0 to 9 meet the array both full, where a push must grow it, and with room.
+    for (std::size_t depth = 0; depth < 10; ++depth) {
+        Stack<std::string> stack;
+        Strings expected;
+        for (std::size_t i = 0; i < depth; ++i) {
+            expected.push_back(std::to_string(i) + value);
+            stack.push(expected.back());
+        }
+
+        long failures = 0;
+        for (long index = 0;; ++index) {
+            std::string item = value;
+            const long liveBefore = liveAllocations;
+            try {
+                const FailAllocation failing(index);
+                GetParam().push(stack, item);
+            } catch (const std::bad_alloc&) {
+                ++failures;
+                EXPECT_EQ(liveAllocations, liveBefore)
+                    << "depth " << depth << ", failing " << index;
+                EXPECT_EQ(item, value) << "the item was taken by a push that failed";
+                ASSERT_EQ(contentsOf(stack), expected)
+                    << "depth " << depth << ", failing " << index;
+                continue;
+            }
+            expected.push_back(value);
+            EXPECT_EQ(contentsOf(stack), expected) << "depth " << depth;
+            break;
+        }
+        if (GetParam().itemIsCopied) {
+            EXPECT_GT(failures, 0) << "the item's copy must have allocated";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pushes, AllocationFailure,
+    ::testing::Values(
+        PushCase{
+            {"pushLvalue"}, [](Stack<std::string>& s, std::string& item) { s.push(item); }, true},
+        PushCase{{"pushRvalue"},
+                 [](Stack<std::string>& s, std::string& item) { s.push(std::move(item)); },
+                 false},
+        PushCase{{"pushChainedLvalue"},
+                 [](Stack<std::string>& s, std::string& item) { s.pushChained(item); },
+                 true},
+        PushCase{{"pushChainedRvalue"},
+                 [](Stack<std::string>& s, std::string& item) { s.pushChained(std::move(item)); },
+                 false}),
+    CaseName());
+
+} // namespace

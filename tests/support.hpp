@@ -1,0 +1,41 @@
+// Helpers shared by the tests: reading a stack without changing it, naming test cases.
+#pragma once
+
+#include "stack.hpp"
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The items from bottom to top, read off a copy of the stack.
+template <typename T>
+std::vector<T> contentsOf(Stack<T> stack)
+{
+    std::vector<T> items;
+    while (!stack.empty()) {
+        items.push_back(stack.top());
+        stack.pop();
+    }
+    std::reverse(items.begin(), items.end());
+    return items;
+}
+
+// A case of a parameterised test, printed by its name.
+struct NamedCase {
+    const char* name;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const NamedCase& testCase)
+{
+    return out << testCase.name;
+}
+
+// Names each test of a parameterised suite after its case.
+struct CaseName {
+    template <typename Info>
+    std::string operator()(const Info& testCase) const
+    {
+        return testCase.param.name;
+    }
+};
