@@ -43,6 +43,9 @@ public:
 
     using base::empty;
     using base::size;
+    // Growing the array ahead of the pushes cannot change the order of what it holds.
+    using base::capacity;
+    using base::reserve;
 
     // The record is built in place: an lvalue item is copied once, an rvalue only moved.
     void push(const T& item) { base::emplace_back(item); }
@@ -89,6 +92,10 @@ private:
     void checkNotEmpty() const
     {
         if (base::empty())
-            throw EmptyKorrowException();
+            throwEmpty();
     }
+
+    // Out of the checks' line, so that a caller's loop stays small enough for the compiler to
+    // take a push into it whole.
+    [[noreturn]] static void throwEmpty() { throw EmptyKorrowException(); }
 };

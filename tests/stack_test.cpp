@@ -176,6 +176,24 @@ TEST(Stack, PushingItsOwnTopSurvivesGrowth)
     EXPECT_EQ(contentsOf(stack), Strings(201, item));
 }
 
+TEST(Stack, ReserveKeepsTheItemsAndSparesLaterPushesAReallocation)
+{
+    Stack<std::string> stack;
+    stack.push("a");
+    stack.push("b");
+    stack.reserve(100);
+    EXPECT_GE(stack.capacity(), 100U);
+    EXPECT_EQ(contentsOf(stack), (Strings{"a", "b"}));
+
+    const std::string* itemB = &stack.top();
+    while (stack.size() < stack.capacity())
+        stack.push("c");
+    stack.pop();
+    while (stack.size() > 2)
+        stack.pop();
+    EXPECT_EQ(&stack.top(), itemB) << "the array moved although it had room";
+}
+
 // --- Stack: copies and moves -----------------------------------------------------------------
 
 // Counts the copies made of it; moves are free.

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Turns the benchmark's JSON results into a Markdown table of medians and ratios.
+
+Each row sets side by side the runs that differ only in the implementation; the ratios divide
+Stack<T>'s median time per item by each std::stack's, from the same run.
+"""
+import json
+import sys
+
+IMPLEMENTATIONS = ["Stack", "Stack+reserve", "unchecked", "vector", "deque"]
+
+
+def main(path):
+    with open(path, encoding="utf-8") as results_file:
+        results = json.load(results_file)
+
+    rows = {}
+    faults = {}
+    paired = {}
+    for run in results["benchmarks"]:
+        if run.get("aggregate_name") != "median":
+            continue
+        benchmark_case, kind, pushes, implementation, *size = run["run_name"].split("/")
+        key = (benchmark_case, kind, pushes, int(size[0]) if size else None)
+        if benchmark_case == "paired":
+            paired[key[1:]] = run
+            continue
+        rows.setdefault(key, {})[implementation] = run["per_item"] * 1e9
+        if "faults_per_item" in run:
+            faults.setdefault(key, {})[implementation] = run["faults_per_item"] * 1000
+
+    context = results["context"]
+    print_paired(paired)
+    print(f"{context.get('compiler', '')}; {context['num_cpus']} CPUs at "
+          f"{context['mhz_per_cpu']} MHz; Google Benchmark library built as "
+          f"{context['library_build_type']}")
+    print()
+    print("| case | items | pushes | N | Stack | Stack+reserve | unchecked records "
+          "| std::stack (vector) | std::stack (deque) | Stack / vector | Stack / deque |")
+    print("|---|---|---|--:|--:|--:|--:|--:|--:|--:|--:|")
+    order = {"steady": 0, "pushTopPop": 1, "cold": 2}
+    for key in sorted(rows, key=lambda k: (order.get(k[0], 9), k[1], k[2], k[3] or 0)):
+        times = rows[key]
+        benchmark_case, kind, pushes, size = key
+        cells = [f"{times[i]:.2f}" if i in times else "" for i in IMPLEMENTATIONS]
+        ratios = [f"{times['Stack'] / times[i]:.2f}" if i in times else ""
+                  for i in ("vector", "deque")]
+        print(f"| {benchmark_case} | {kind} | {pushes} | {size or ''} | "
+              + " | ".join(cells + ratios) + " |")
+    print()
+    print("Median nanoseconds per item (one push, then one top and one pop).")
+    if any(count > 0 for counts in faults.values() for count in counts.values()):
+        print()
+        print("| cold | items | pushes | N | Stack | Stack+reserve | std::stack (vector) "
+              "| std::stack (deque) |")
+        print("|---|---|---|--:|--:|--:|--:|--:|")
+        for key in sorted(faults, key=lambda k: (k[1], k[2], k[3] or 0)):
+            counts = faults[key]
+            cells = [f"{counts[i]:.1f}" if i in counts else ""
+                     for i in ("Stack", "Stack+reserve", "vector", "deque")]
+            print(f"| | {key[1]} | {key[2]} | {key[3]} | " + " | ".join(cells) + " |")
+        print()
+        print("Median page faults per 1000 items in the cold case: memory new to the process.")
+
+
+def print_paired(paired):
+    """The steady case timed round by round in turn: the ratios to hold to."""
+    if not paired:
+        return
+    print("| items | pushes | N | Stack / vector | Stack / deque | checks (Stack / unchecked) "
+          "| records (unchecked / vector) |")
+    print("|---|---|--:|--:|--:|--:|--:|")
+    for key in sorted(paired, key=lambda k: (k[0], k[1], k[2])):
+        run = paired[key]
+        print(f"| {key[0]} | {key[1]} | {key[2]} | {run['Stack/vector']:.2f} "
+              f"| {run['Stack/deque']:.2f} | {run['checks']:.2f} | {run['records']:.2f} |")
+    print()
+    print("Steady state, the implementations timed in turn within each round: median ratios.")
+    print()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
