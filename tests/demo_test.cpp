@@ -48,13 +48,14 @@ int waitForExit(pid_t pid)
     return status;
 }
 
-// Reads from the descriptor until end of input or the time limit.
-std::string readAll(int fd)
+// Appends what the descriptor yields to `text` until `wanted` shows in it (with no `wanted`,
+// until the input ends), or the time limit passes.
+void readInto(int fd, std::string& text, const std::string& wanted = {})
 {
-    std::string text;
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     std::array<char, 4096> buffer{};
-    while (std::chrono::steady_clock::now() < deadline) {
+    while ((wanted.empty() || text.find(wanted) == std::string::npos) &&
+           std::chrono::steady_clock::now() < deadline) {
         pollfd ready{fd, POLLIN, 0};
         if (poll(&ready, 1, 50) <= 0)
             continue;
@@ -63,6 +64,12 @@ std::string readAll(int fd)
             break;
         text.append(buffer.data(), static_cast<std::size_t>(count));
     }
+}
+
+std::string readAll(int fd)
+{
+    std::string text;
+    readInto(fd, text);
     return text;
 }
 
@@ -220,18 +227,7 @@ protected:
     // What the demo has written so far, once the text has come or the time limit has passed.
     std::string readUntil(const std::string& text)
     {
-        const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-        std::array<char, 4096> buffer{};
-        while (shown.find(text) == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline) {
-            pollfd ready{master, POLLIN, 0};
-            if (poll(&ready, 1, 50) <= 0)
-                continue;
-            const ssize_t count = read(master, buffer.data(), buffer.size());
-            if (count <= 0)
-                break;
-            shown.append(buffer.data(), static_cast<std::size_t>(count));
-        }
+        readInto(master, shown, text);
         return shown;
     }
 
