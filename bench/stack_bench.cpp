@@ -156,7 +156,7 @@ private:
 // A new stack each round: the array's growth, or the deque's blocks, are part of the cost. With
 // Reserve the array is grown to its final size before the pushes.
 template <typename S, typename Kind, bool Move, bool Reserve>
-void fillDrainColdWith(benchmark::State& state)
+void fillDrainCold(benchmark::State& state)
 {
     auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
     const PageFaults faults;
@@ -223,18 +223,6 @@ void steadyPaired(benchmark::State& state)
     state.counters["records"] = seconds[1] / seconds[2];
 }
 
-template <typename S, typename Kind, bool Move>
-void fillDrainCold(benchmark::State& state)
-{
-    fillDrainColdWith<S, Kind, Move, false>(state);
-}
-
-template <typename S, typename Kind, bool Move>
-void fillDrainColdReserved(benchmark::State& state)
-{
-    fillDrainColdWith<S, Kind, Move, true>(state);
-}
-
 // One stack for every round, as in a loop: it has held this many items before.
 template <typename S, typename Kind, bool Move>
 void fillDrainSteady(benchmark::State& state)
@@ -293,10 +281,10 @@ void registerKind()
                                             function);
     };
 
-    sizes(add("cold", "Stack", fillDrainCold<Stack<T>, Kind, Move>));
-    sizes(add("cold", "vector", fillDrainCold<VectorStack<T>, Kind, Move>));
-    sizes(add("cold", "deque", fillDrainCold<DequeStack<T>, Kind, Move>));
-    sizes(add("cold", "Stack+reserve", fillDrainColdReserved<Stack<T>, Kind, Move>));
+    sizes(add("cold", "Stack", fillDrainCold<Stack<T>, Kind, Move, false>));
+    sizes(add("cold", "vector", fillDrainCold<VectorStack<T>, Kind, Move, false>));
+    sizes(add("cold", "deque", fillDrainCold<DequeStack<T>, Kind, Move, false>));
+    sizes(add("cold", "Stack+reserve", fillDrainCold<Stack<T>, Kind, Move, true>));
 
     sizes(add("steady", "Stack", fillDrainSteady<Stack<T>, Kind, Move>));
     sizes(add("steady", "vector", fillDrainSteady<VectorStack<T>, Kind, Move>));

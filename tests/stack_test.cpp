@@ -188,7 +188,6 @@ TEST(Stack, ReserveKeepsTheItemsAndSparesLaterPushesAReallocation)
     const std::string* itemB = &stack.top();
     while (stack.size() < stack.capacity())
         stack.push("c");
-    stack.pop();
     while (stack.size() > 2)
         stack.pop();
     EXPECT_EQ(&stack.top(), itemB) << "the array moved although it had room";
