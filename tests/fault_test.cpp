@@ -1,4 +1,4 @@
-// Fails each allocation of one push in turn and checks that nothing changed or leaked.
+// Fails each allocation of one push or pop in turn and checks that nothing changed or leaked.
 #include "stack.hpp"
 #include "support.hpp"
 
@@ -122,7 +122,77 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         PushCase{{"pushChainedRvalue"},
                  [](Stack<std::string>& s, std::string& item) { s.pushChained(std::move(item)); },
-                 false}),
+                 false},
+        PushCase{{"emplaceLvalue"},
+                 [](Stack<std::string>& s, std::string& item) { s.emplace(item); },
+                 true},
+        PushCase{{"emplaceRvalue"},
+                 [](Stack<std::string>& s, std::string& item) { s.emplace(std::move(item)); },
+                 false},
+        PushCase{{"emplaceFromArguments"},
+                 [](Stack<std::string>& s, std::string& item) { s.emplace(item.size(), item[0]); },
+                 true}),
+    CaseName());
+
+// A string whose move may throw, so that taking it off a stack must copy it, which allocates.
+struct CopiedOut {
+    std::string text;
+
+    explicit CopiedOut(std::string t) : text(std::move(t)) {}
+    CopiedOut(const CopiedOut&) = default;
+    CopiedOut(CopiedOut&& other) noexcept(false) : text(std::move(other.text)) {}
+    CopiedOut& operator=(const CopiedOut&) = default;
+    CopiedOut& operator=(CopiedOut&&) noexcept = default;
+    ~CopiedOut() = default;
+
+    bool operator==(const CopiedOut& other) const { return text == other.text; }
+};
+
+struct PopCase : NamedCase {
+    std::function<std::string(Stack<CopiedOut>&)> pop;
+};
+
+class AllocationFailureOnPop : public ::testing::TestWithParam<PopCase> {};
+
+TEST_P(AllocationFailureOnPop, LeavesTheItemOnTheStackAndLeaksNothing)
+{
+    for (std::size_t depth = 1; depth < 10; ++depth) {
+        Stack<CopiedOut> stack;
+        std::vector<CopiedOut> expected;
+        for (std::size_t i = 0; i < depth; ++i) {
+            expected.emplace_back(std::to_string(i) + std::string(48, 'x'));
+            stack.push(expected.back());
+        }
+
+        long failures = 0;
+        for (long index = 0;; ++index) {
+            const long liveBefore = liveAllocations;
+            std::string popped;
+            try {
+                const FailAllocation failing(index);
+                popped = GetParam().pop(stack);
+            } catch (const std::bad_alloc&) {
+                ++failures;
+                EXPECT_EQ(liveAllocations, liveBefore)
+                    << "depth " << depth << ", failing " << index;
+                ASSERT_EQ(contentsOf(stack), expected)
+                    << "depth " << depth << ", failing " << index;
+                continue;
+            }
+            EXPECT_EQ(popped, expected.back().text);
+            expected.pop_back();
+            EXPECT_EQ(contentsOf(stack), expected) << "depth " << depth;
+            break;
+        }
+        EXPECT_GT(failures, 0) << "the item's copy must have allocated";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pops, AllocationFailureOnPop,
+    ::testing::Values(PopCase{{"popValue"}, [](Stack<CopiedOut>& s) { return s.popValue().text; }},
+                      PopCase{{"tryPop"},
+                              [](Stack<CopiedOut>& s) { return s.tryPop().value().text; }}),
     CaseName());
 
 } // namespace

@@ -6,13 +6,22 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
+#include <sstream>
+#include <stack>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+// The C++20 build is there to try <=>: it must not quietly go without it.
+#if defined(STACK_TEST_THREE_WAY) && !defined(STACK_THREE_WAY_COMPARISON)
+#error "this C++20 build has no <=> on stacks"
+#endif
 
 namespace {
 
@@ -77,6 +86,27 @@ TEST(QElem, StartsWithAnEmptyItemAndADefinedExtraField)
 static_assert(!std::is_convertible_v<Stack<int>&, std::vector<qElem<int>>&>);
 static_assert(std::is_same_v<decltype(std::declval<const Stack<int>&>().top()), const int&>);
 static_assert(std::is_same_v<decltype(std::declval<Stack<int>&>().top()), int&>);
+static_assert(std::is_same_v<decltype(std::declval<const Stack<int>&>().tryTop()), const int*>);
+// Two numbers are a size and a value to std::vector, never a range.
+static_assert(!std::is_constructible_v<Stack<int>, int, int>);
+
+// Moving or swapping a stack hands over its array whole, whatever the items are: a change that
+// quietly turned these into copies would show here first.
+template <typename T>
+constexpr bool movesWithoutThrowing = std::is_nothrow_default_constructible_v<Stack<T>>&&
+    std::is_nothrow_move_constructible_v<Stack<T>>&& std::is_nothrow_move_assignable_v<Stack<T>>&&
+        std::is_nothrow_destructible_v<Stack<T>>&& std::is_nothrow_swappable_v<Stack<T>>&& noexcept(
+            std::declval<Stack<T>&>().swap(std::declval<Stack<T>&>()));
+static_assert(movesWithoutThrowing<int>);
+static_assert(movesWithoutThrowing<std::string>);
+static_assert(movesWithoutThrowing<std::unique_ptr<int>>);
+
+// A record is as safe to build as its item.
+static_assert(std::is_nothrow_constructible_v<qElem<int>, const int&>);
+static_assert(std::is_nothrow_constructible_v<qElem<std::string>, std::string&&>);
+static_assert(!std::is_nothrow_constructible_v<qElem<std::string>, const std::string&>);
+static_assert(std::is_nothrow_constructible_v<qElem<std::string>, std::in_place_t, std::string&&>);
+static_assert(!std::is_nothrow_constructible_v<qElem<std::string>, std::in_place_t, const char*>);
 
 struct EmptyStackCase : NamedCase {
     std::function<void(Stack<std::string>&)> operation;
@@ -106,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         EmptyStackCase{{"top"}, [](Stack<std::string>& s) { s.top(); }},
         EmptyStackCase{{"constTop"}, [](Stack<std::string>& s) { std::as_const(s).top(); }},
         EmptyStackCase{{"pop"}, [](Stack<std::string>& s) { s.pop(); }},
-        EmptyStackCase{{"popChained"}, [](Stack<std::string>& s) { s.popChained(""); }}),
+        EmptyStackCase{{"popChained"}, [](Stack<std::string>& s) { s.popChained(""); }},
+        EmptyStackCase{{"popValue"},
+                       [](Stack<std::string>& s) { static_cast<void>(s.popValue()); }}),
     CaseName());
 
 TEST(Stack, ReturnsItemsLastInFirstOutUntilEmptyAgain)
@@ -195,18 +227,29 @@ TEST(Stack, ReserveKeepsTheItemsAndSparesLaterPushesAReallocation)
 
 // --- Stack: copies and moves -----------------------------------------------------------------
 
-// Counts the copies made of it; moves are free.
-struct Counted {
+// Counts the copies and the moves made of it. Whether its move may throw is the stack's to
+// respect, not to find out by trying.
+template <bool NothrowMove>
+struct Counting {
     static inline int copies = 0;
+    static inline int moves = 0;
     int value = 0;
 
-    explicit Counted(int v) : value(v) {}
-    Counted(const Counted& other) : value(other.value) { ++copies; }
-    Counted(Counted&&) noexcept = default;
-    Counted& operator=(const Counted&) = delete; // a push has no need to assign
-    Counted& operator=(Counted&&) noexcept = default;
-    ~Counted() = default;
+    explicit Counting(int v) : value(v) {}
+    Counting(const Counting& other) : value(other.value) { ++copies; }
+    Counting(Counting&& other) noexcept(NothrowMove) : value(other.value) { ++moves; }
+    Counting& operator=(const Counting&) = delete; // a stack has no need to assign
+    Counting& operator=(Counting&&) noexcept = default;
+    ~Counting() = default;
+
+    static void reset()
+    {
+        copies = 0;
+        moves = 0;
+    }
 };
+using Counted = Counting<true>;
+using CountedThrowingMove = Counting<false>;
 
 struct CopyCase : NamedCase {
     std::function<void(Stack<Counted>&, Counted&)> push;
@@ -245,8 +288,266 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         CopyCase{{"pushChainedRvalue"},
                  [](Stack<Counted>& s, Counted& item) { s.pushChained(std::move(item)); },
+                 0},
+        CopyCase{{"emplaceLvalue"}, [](Stack<Counted>& s, Counted& item) { s.emplace(item); }, 1},
+        CopyCase{{"emplaceRvalue"},
+                 [](Stack<Counted>& s, Counted& item) { s.emplace(std::move(item)); },
+                 0},
+        CopyCase{{"emplaceFromValue"},
+                 [](Stack<Counted>& s, Counted& item) { s.emplace(item.value); },
                  0}),
     CaseName());
+
+TEST(Stack, EmplaceBuildsTheItemInItsRecordAndReturnsIt)
+{
+    Stack<Counted> stack;
+    stack.reserve(2);
+    Counted::reset();
+    const Counted& first = stack.emplace(1);
+    Counted& second = stack.emplace(2);
+    EXPECT_EQ(Counted::copies + Counted::moves, 0) << "a temporary item was made";
+    EXPECT_EQ(&second, &stack.top());
+    EXPECT_EQ(first.value, 1);
+    EXPECT_EQ(second.value, 2);
+
+    Stack<std::string> strings;
+    EXPECT_EQ(strings.emplace(), "");
+    EXPECT_EQ(strings.emplace(std::size_t{3}, 'z'), "zzz");
+    EXPECT_EQ(contentsOf(strings), (Strings{"", "zzz"}));
+}
+
+TEST(Stack, PopValueAndTryPopHandOutTheItemsLastInFirstOut)
+{
+    Stack<std::string> stack{"a", "b", "c"};
+    EXPECT_EQ(stack.popValue(), "c");
+    EXPECT_EQ(stack.tryPop(), std::optional<std::string>("b"));
+    EXPECT_EQ(stack.popValue(), "a");
+    EXPECT_EQ(stack.tryPop(), std::nullopt);
+    EXPECT_TRUE(stack.empty());
+    stack.push("d");
+    EXPECT_EQ(stack.tryPop(), std::optional<std::string>("d"));
+}
+
+// Pops two items out of a stack, by value and as an optional; the copies that took.
+template <typename Item>
+int copiesToPopOut()
+{
+    Stack<Item> stack;
+    stack.push(Item(1));
+    stack.push(Item(2));
+    Item::reset();
+    EXPECT_EQ(stack.popValue().value, 2);
+    EXPECT_EQ(stack.tryPop()->value, 1);
+    EXPECT_TRUE(stack.empty());
+    return Item::copies;
+}
+
+TEST(Stack, PoppingOutMovesTheItemOnlyWhereItsMoveCannotThrow)
+{
+    EXPECT_EQ(copiesToPopOut<Counted>(), 0);
+    EXPECT_EQ(copiesToPopOut<CountedThrowingMove>(), 2);
+}
+
+TEST(Stack, PopValueHandsOutMoveOnlyItems)
+{
+    Stack<std::unique_ptr<int>> stack;
+    stack.push(std::make_unique<int>(1));
+    stack.push(std::make_unique<int>(2));
+    EXPECT_EQ(*stack.popValue(), 2);
+    EXPECT_EQ(**stack.tryPop(), 1);
+    EXPECT_TRUE(stack.empty());
+}
+
+TEST(Stack, TryTopPointsAtTheTopItemOrAtNothing)
+{
+    Stack<std::string> stack;
+    EXPECT_EQ(stack.tryTop(), nullptr);
+    EXPECT_EQ(std::as_const(stack).tryTop(), nullptr);
+    stack.push("a");
+    stack.push("b");
+    EXPECT_EQ(stack.tryTop(), &stack.top());
+    EXPECT_EQ(std::as_const(stack).tryTop(), &stack.top());
+    *stack.tryTop() = "B";
+    EXPECT_EQ(contentsOf(stack), (Strings{"a", "B"}));
+}
+
+TEST(Stack, SwapExchangesTheContentsWithoutTouchingAnItem)
+{
+    Stack<Counted> a;
+    a.push(Counted(1));
+    a.push(Counted(2));
+    Stack<Counted> b;
+    b.push(Counted(3));
+    const Counted* topOfA = &a.top();
+    Counted::reset();
+
+    a.swap(b);
+    EXPECT_EQ(&b.top(), topOfA);
+    using std::swap;
+    swap(a, b);
+    EXPECT_EQ(&a.top(), topOfA);
+    EXPECT_EQ(Counted::copies + Counted::moves, 0);
+    EXPECT_EQ(a.size(), 2U);
+    EXPECT_EQ(b.top().value, 3);
+}
+
+TEST(Stack, IsBuiltFromAListOrARangeWithTheFirstItemAtTheBottom)
+{
+    const Stack<std::string> fromList{"a", "b", "c"};
+    EXPECT_EQ(contentsOf(fromList), (Strings{"a", "b", "c"}));
+
+    const Strings items{"x", "y"};
+    const Stack<std::string> fromRange(items.begin(), items.end());
+    EXPECT_EQ(contentsOf(fromRange), items);
+
+    // A single pass over the input is all the stack may take.
+    std::istringstream text("1 2 3");
+    const std::istream_iterator<int> first(text);
+    const std::istream_iterator<int> last;
+    const Stack<int> fromInput(first, last);
+    EXPECT_EQ(contentsOf(fromInput), (std::vector<int>{1, 2, 3}));
+
+    const Stack deducedFromRange(items.begin(), items.end());
+    static_assert(std::is_same_v<decltype(deducedFromRange), const Stack<std::string>>);
+    const Stack deducedFromList{1, 2};
+    static_assert(std::is_same_v<decltype(deducedFromList), const Stack<int>>);
+}
+
+TEST(Stack, TakesEachItemOfAListOrRangeOnceMovingFromMoveIterators)
+{
+    std::vector<Counted> items;
+    items.reserve(3);
+    for (int i = 0; i < 3; ++i)
+        items.emplace_back(i);
+
+    Counted::reset();
+    const Stack<Counted> copied(items.begin(), items.end());
+    EXPECT_EQ(Counted::copies, 3);
+    Counted::reset();
+    const Stack<Counted> moved(std::make_move_iterator(items.begin()),
+                               std::make_move_iterator(items.end()));
+    EXPECT_EQ(Counted::copies, 0);
+    EXPECT_EQ(Counted::moves, 3);
+    Counted::reset();
+    const Stack<Counted> listed{Counted(1), Counted(2)};
+    EXPECT_EQ(Counted::copies, 2);
+    EXPECT_EQ(listed.top().value, 2);
+}
+
+TEST(Stack, ClearEmptiesItAndShrinkToFitKeepsTheOrder)
+{
+    Stack<std::string> stack{"a", "b", "c"};
+    stack.reserve(100);
+    stack.shrink_to_fit();
+    EXPECT_EQ(contentsOf(stack), (Strings{"a", "b", "c"}));
+
+    stack.clear();
+    EXPECT_TRUE(stack.empty());
+    EXPECT_THROW(stack.top(), EmptyKorrowException);
+    stack.push("d");
+    EXPECT_EQ(contentsOf(stack), Strings{"d"});
+}
+
+// --- Stack: comparisons ----------------------------------------------------------------------
+
+struct ComparisonCase : NamedCase {
+    Strings a;
+    Strings b;
+    int order; // of a against b: below, equal to or above 0
+};
+
+class Comparisons : public ::testing::TestWithParam<ComparisonCase> {};
+
+TEST_P(Comparisons, OrderTheItemsFromTheBottomUpAsStdStackDoes)
+{
+    const Strings& itemsA = GetParam().a;
+    const Strings& itemsB = GetParam().b;
+    const int order = GetParam().order;
+    const Stack<std::string> a(itemsA.begin(), itemsA.end());
+    const Stack<std::string> b(itemsB.begin(), itemsB.end());
+    EXPECT_EQ(a == b, order == 0);
+    EXPECT_EQ(a != b, order != 0);
+    EXPECT_EQ(a < b, order < 0);
+    EXPECT_EQ(a <= b, order <= 0);
+    EXPECT_EQ(a > b, order > 0);
+    EXPECT_EQ(a >= b, order >= 0);
+#ifdef STACK_THREE_WAY_COMPARISON
+    EXPECT_EQ((a <=> b) < 0, order < 0);
+    EXPECT_EQ((a <=> b) == 0, order == 0);
+#endif
+
+    using StdStack = std::stack<std::string, Strings>;
+    EXPECT_EQ(a < b, StdStack(itemsA) < StdStack(itemsB));
+    EXPECT_EQ(a == b, StdStack(itemsA) == StdStack(itemsB));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stacks, Comparisons,
+    ::testing::Values(ComparisonCase{{"emptyAgainstEmpty"}, {}, {}, 0},
+                      ComparisonCase{{"emptyAgainstOne"}, {}, {""}, -1},
+                      ComparisonCase{{"equal"}, {"a", "b"}, {"a", "b"}, 0},
+                      ComparisonCase{{"prefixAgainstLonger"}, {"a", "b"}, {"a", "b", "c"}, -1},
+                      ComparisonCase{{"longerAgainstPrefix"}, {"a", "b", "c"}, {"a", "b"}, 1},
+                      ComparisonCase{{"differenceAtTheBottom"}, {"a", "z", "z"}, {"b", "a"}, -1},
+                      ComparisonCase{{"differenceAtTheTop"}, {"a", "c"}, {"a", "b"}, 1}),
+    CaseName());
+
+// Neither equal nor ordered: a stack of it is a stack all the same, only not comparable.
+struct Opaque {
+    int value;
+};
+
+TEST(Stack, HoldsItemsThatCannotBeCompared)
+{
+    Stack<Opaque> a{Opaque{1}};
+    Stack<Opaque> b;
+    a.swap(b);
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(b.popValue().value, 1);
+}
+
+// --- Stack in place of std::stack ------------------------------------------------------------
+
+// Code written for std::stack, using every member the two share; what it sees, in order.
+template <typename S>
+std::vector<int> useAsAStack()
+{
+    std::vector<int> seen;
+    S a;
+    a.push(1);
+    const typename S::value_type two = 2;
+    a.push(two);
+    typename S::reference third = a.emplace(3);
+    third += 10;
+    const S& view = a;
+    typename S::const_reference top = view.top();
+    seen.push_back(top);
+    seen.push_back(static_cast<int>(a.size()));
+
+    S b(a);
+    b.pop();
+    seen.insert(seen.end(), {a == b, a != b, a<b, a <= b, a> b, a >= b});
+    a.swap(b);
+    using std::swap;
+    swap(a, b);
+    S c(std::move(b));
+    b = c;
+    seen.push_back(b == c);
+    for (S* s : {&a, &b}) {
+        for (; !s->empty(); s->pop())
+            seen.push_back(s->top());
+        seen.push_back(static_cast<int>(s->size()));
+    }
+    return seen;
+}
+
+TEST(Stack, BehavesAsStdStackInCodeWrittenForIt)
+{
+    const auto seen = useAsAStack<Stack<int>>();
+    EXPECT_EQ(seen, (useAsAStack<std::stack<int, std::vector<int>>>()));
+    EXPECT_EQ(seen, useAsAStack<std::stack<int>>());
+    EXPECT_EQ(seen.front(), 13);
+}
 
 TEST(Stack, HoldsMoveOnlyItems)
 {
@@ -264,27 +565,38 @@ TEST(Stack, HoldsMoveOnlyItems)
 
 // --- Stack: a push that fails ----------------------------------------------------------------
 
-// Its copy throws while armed; its move never does, like most types' moves.
-struct FailingCopy {
+// Its copy throws while armed. Its move never does, like most types' moves, or with MoveThrows
+// it throws too, once it has taken the text: a stack that used it would lose the item.
+template <bool MoveThrows>
+struct Failing {
     static inline bool armed = false;
     std::string text;
 
-    explicit FailingCopy(std::string t) : text(std::move(t)) {}
-    FailingCopy(const FailingCopy& other) : text(other.text)
+    explicit Failing(std::string t) : text(std::move(t)) {}
+    Failing(const Failing& other) : text(other.text) { failIfArmed(); }
+    Failing(Failing&& other) noexcept(!MoveThrows) : text(std::move(other.text))
+    {
+        if constexpr (MoveThrows)
+            failIfArmed();
+    }
+    Failing& operator=(const Failing&) = default;
+    Failing& operator=(Failing&&) noexcept = default;
+    ~Failing() = default;
+
+    static void failIfArmed()
     {
         if (armed)
             throw std::runtime_error("copy failed");
     }
-    FailingCopy(FailingCopy&&) noexcept = default;
-    FailingCopy& operator=(const FailingCopy&) = default;
-    FailingCopy& operator=(FailingCopy&&) noexcept = default;
-    ~FailingCopy() = default;
 };
+using FailingCopy = Failing<false>;
+using FailingCopyAndMove = Failing<true>;
 
-std::vector<std::string> textsOf(const Stack<FailingCopy>& stack)
+template <typename Item>
+std::vector<std::string> textsOf(const Stack<Item>& stack)
 {
     std::vector<std::string> texts;
-    for (const FailingCopy& item : contentsOf(stack))
+    for (const Item& item : contentsOf(stack))
         texts.push_back(item.text);
     return texts;
 }
@@ -304,7 +616,27 @@ TEST(Stack, AnItemCopyThatThrowsLeavesTheStackAsItWas)
         FailingCopy::armed = true;
         EXPECT_THROW(stack.push(item), std::runtime_error) << "depth " << depth;
         EXPECT_THROW(stack.pushChained(item), std::runtime_error) << "depth " << depth;
+        EXPECT_THROW(stack.emplace(item), std::runtime_error) << "depth " << depth;
         FailingCopy::armed = false;
+
+        EXPECT_EQ(textsOf(stack), expected) << "depth " << depth;
+    }
+}
+
+TEST(Stack, AnItemThatCannotBeCopiedOutStaysOnTheStack)
+{
+    for (int depth = 1; depth < 4; ++depth) {
+        Stack<FailingCopyAndMove> stack;
+        std::vector<std::string> expected;
+        for (int i = 0; i < depth; ++i) {
+            expected.push_back(std::to_string(i) + std::string(40, '.'));
+            stack.push(FailingCopyAndMove(expected.back()));
+        }
+
+        FailingCopyAndMove::armed = true;
+        EXPECT_THROW(static_cast<void>(stack.popValue()), std::runtime_error) << "depth " << depth;
+        EXPECT_THROW(static_cast<void>(stack.tryPop()), std::runtime_error) << "depth " << depth;
+        FailingCopyAndMove::armed = false;
 
         EXPECT_EQ(textsOf(stack), expected) << "depth " << depth;
     }
@@ -330,34 +662,75 @@ TEST(Stack, LongRandomRunsMatchAVectorModel)
     };
 
     for (int step = 0; step < 200000; ++step) {
-        const auto choice = random() % 20;
+        const auto choice = random() % 26;
         // As many pushes as pops, so that the run keeps coming back to the empty stack.
-        if (choice < 8) {
+        if (choice < 12) {
             // Lengths up to 40 put items both inside and beyond a short-string buffer.
-            std::string item(random() % 41, static_cast<char>('a' + step % 26));
+            const auto length = random() % 41;
+            const auto letter = static_cast<char>('a' + step % 26);
+            std::string item(length, letter);
             model.push_back(item);
-            if (choice < 2)
+            switch (choice / 2) {
+            case 0:
                 stack.push(item);
-            else if (choice < 4)
+                break;
+            case 1:
                 stack.push(std::move(item));
-            else if (choice < 6)
+                break;
+            case 2:
                 stack.pushChained(item);
-            else
+                break;
+            case 3:
                 stack.pushChained(std::move(item));
-        } else if (choice < 16) {
-            const bool chained = choice >= 12;
+                break;
+            case 4:
+                stack.emplace(item);
+                break;
+            default:
+                stack.emplace(length, letter);
+                break;
+            }
+        } else if (choice < 24) {
+            const auto kind = (choice - 12) / 3;
             if (model.empty()) {
-                ASSERT_TRUE(
-                    errorIsRaised([&] { chained ? void(stack.popChained("")) : stack.pop(); }));
+                if (kind == 3)
+                    ASSERT_EQ(stack.tryPop(), std::nullopt) << "step " << step;
+                else
+                    ASSERT_TRUE(errorIsRaised([&] {
+                        if (kind == 0)
+                            stack.pop();
+                        else if (kind == 1)
+                            stack.popChained("");
+                        else
+                            static_cast<void>(stack.popValue());
+                    }));
             } else {
-                chained ? void(stack.popChained("x")) : stack.pop();
+                if (kind == 0)
+                    stack.pop();
+                else if (kind == 1)
+                    stack.popChained("x");
+                else if (kind == 2)
+                    ASSERT_EQ(stack.popValue(), model.back()) << "step " << step;
+                else
+                    ASSERT_EQ(stack.tryPop(), model.back()) << "step " << step;
                 model.pop_back();
             }
-        } else {
+        } else if (choice == 24) {
             if (model.empty())
                 ASSERT_TRUE(errorIsRaised([&] { stack.top(); }));
             else
                 ASSERT_EQ(stack.top(), model.back()) << "step " << step;
+        } else {
+            const std::string* top = std::as_const(stack).tryTop();
+            ASSERT_EQ(top == nullptr, model.empty()) << "step " << step;
+            if (top != nullptr) {
+                ASSERT_EQ(*top, model.back()) << "step " << step;
+            }
+        }
+        if (step % 5000 == 4999) {
+            ASSERT_TRUE(stack == Stack<std::string>(model.begin(), model.end())) << "step " << step;
+            stack.clear();
+            model.clear();
         }
         ASSERT_EQ(stack.size(), model.size()) << "step " << step;
         ASSERT_EQ(stack.empty(), model.empty()) << "step " << step;
