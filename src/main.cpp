@@ -33,12 +33,11 @@ int main() // NOLINT(bugprone-exception-escape)
         std::cout << error.what() << std::endl;
     }
 
-    pauseConsole();
-
-    // Lines that never reached their reader must not end in a report of success.
-    if (!std::cout.flush()) {
+    // Lines that never reached their reader must not end in a report of success. The report comes
+    // before the pause, which keeps a console window open for it to be read.
+    const bool written = static_cast<bool>(std::cout.flush());
+    if (!written)
         std::cerr << "stack-demo: cannot write to standard output" << std::endl;
-        return EXIT_FAILURE;
-    }
-    return 0;
+    pauseConsole();
+    return written ? 0 : EXIT_FAILURE;
 }

@@ -17,59 +17,173 @@ void pauseConsole()
 #include <csignal>
 #include <iostream>
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 // There is no "pause" command here, and handing the word to the shell would run whatever
 // program of that name comes first on PATH, so the wait is done in-process.
+//
+// While it waits on a terminal, the terminal is in single-key mode (no line editing, no echo),
+// and every signal that takes the terminal away from the program puts the settings back first:
+// one that ends it, and one that stops it (Ctrl-Z, or reading from the background). When the
+// program goes on in the foreground, it reads the settings afresh, since the shell may have
+// changed them meanwhile, and enters single-key mode again.
 
 namespace {
 
-// A signal that ends the wait must still find the settings to put back.
+// The settings to put back, valid while settingsChanged is set. The main code changes either
+// only with the handled signals blocked, so that a handler never sees them half written.
 termios savedSettings{};
 volatile std::sig_atomic_t settingsChanged = 0;
+// Set while the pause waits: only then may a continued program take the terminal again.
+volatile std::sig_atomic_t waiting = 0;
 
-constexpr std::array<int, 4> endingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-std::array<struct sigaction, endingSignals.size()> previousActions{};
-
-extern "C" void restoreAndReraise(int signalNumber)
+// Puts the terminal's settings back, if they were changed, dropping what was typed but not read,
+// such as the rest of a key that sends several bytes.
+void leaveSingleKeyMode()
 {
-    if (settingsChanged != 0)
-        tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
-    // SA_RESETHAND has put the default action back; it runs once this handler returns.
-    static_cast<void>(raise(signalNumber));
+    if (settingsChanged == 0)
+        return;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
+    settingsChanged = 0;
 }
 
-void catchEndingSignals()
+// Only a process of the terminal's foreground may change its settings; any other would be
+// stopped for trying, and would take the terminal from the job that has it. A terminal that is
+// not the program's controlling one has no foreground to respect.
+void enterSingleKeyMode()
+{
+    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    if (waiting == 0 || (foreground != -1 && foreground != getpgrp()))
+        return;
+    if (settingsChanged == 0) {
+        if (tcgetattr(STDIN_FILENO, &savedSettings) != 0)
+            return;
+        settingsChanged = 1;
+    }
+    termios settings = savedSettings;
+    settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+}
+
+extern "C" void onEndingSignal(int signalNumber);
+extern "C" void onStoppingSignal(int signalNumber);
+extern "C" void onContinue(int signalNumber);
+
+struct Handler {
+    int signalNumber;
+    void (*function)(int);
+    int flags;
+};
+
+// SA_RESETHAND puts the default action back as an ending signal arrives, so that it ends the
+// program once its handler has put the terminal back.
+constexpr int resetHand = static_cast<int>(SA_RESETHAND);
+constexpr std::array<Handler, 7> handlers{{{SIGINT, onEndingSignal, resetHand},
+                                           {SIGTERM, onEndingSignal, resetHand},
+                                           {SIGHUP, onEndingSignal, resetHand},
+                                           {SIGQUIT, onEndingSignal, resetHand},
+                                           {SIGTSTP, onStoppingSignal, 0},
+                                           {SIGTTIN, onStoppingSignal, 0},
+                                           {SIGCONT, onContinue, 0}}};
+std::array<struct sigaction, handlers.size()> previousActions{};
+
+// Every handled signal, and SIGTTOU: a handler runs with all of them blocked, so that handlers
+// never interleave and a program in the background can still put the terminal's settings back.
+sigset_t handledSignals()
+{
+    sigset_t signals{};
+    sigemptyset(&signals);
+    for (const Handler& handler : handlers)
+        sigaddset(&signals, handler.signalNumber);
+    sigaddset(&signals, SIGTTOU);
+    return signals;
+}
+
+void installHandlers()
 {
     struct sigaction action {};
-    action.sa_handler = restoreAndReraise;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = static_cast<int>(SA_RESETHAND);
-    for (std::size_t i = 0; i < endingSignals.size(); ++i) {
-        sigaction(endingSignals[i], nullptr, &previousActions[i]);
+    action.sa_mask = handledSignals();
+    for (std::size_t i = 0; i < handlers.size(); ++i) {
         // A signal the caller chose to ignore stays ignored.
-        if (previousActions[i].sa_handler != SIG_IGN)
-            sigaction(endingSignals[i], &action, nullptr);
+        if (previousActions[i].sa_handler == SIG_IGN)
+            continue;
+        action.sa_handler = handlers[i].function;
+        action.sa_flags = handlers[i].flags;
+        sigaction(handlers[i].signalNumber, &action, nullptr);
     }
 }
 
-void releaseEndingSignals()
+void restorePreviousHandlers()
 {
-    for (std::size_t i = 0; i < endingSignals.size(); ++i)
-        sigaction(endingSignals[i], &previousActions[i], nullptr);
+    for (std::size_t i = 0; i < handlers.size(); ++i)
+        sigaction(handlers[i].signalNumber, &previousActions[i], nullptr);
 }
 
-// True when a byte came; end of input, a closed descriptor or an error give false.
-bool readOneByte()
+extern "C" void onEndingSignal(int signalNumber)
 {
-    char byte = 0;
+    leaveSingleKeyMode();
+    static_cast<void>(raise(signalNumber));
+}
+
+// Stops with the terminal as the shell had it, and with the previous handlers in force, so that
+// a signal that ends the program while it is stopped ends it at once. Continued, it takes up the
+// wait again.
+extern "C" void onStoppingSignal(int signalNumber)
+{
+    const int savedErrno = errno;
+    leaveSingleKeyMode();
+    restorePreviousHandlers();
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(signalNumber, &stop, nullptr);
+
+    // Unblocked, the stop comes at once, and so does any signal that ends the program meanwhile.
+    const sigset_t signals = handledSignals();
+    sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+    static_cast<void>(raise(signalNumber)); // returns once the program is continued
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
+
+    installHandlers();
+    enterSingleKeyMode();
+    errno = savedErrno;
+}
+
+// Continued after a stop that no handler saw (SIGSTOP): the shell may have reset the terminal.
+extern "C" void onContinue(int /*signalNumber*/)
+{
+    const int savedErrno = errno;
+    enterSingleKeyMode();
+    errno = savedErrno;
+}
+
+// Holds off the handled signals for as long as it lives.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        const sigset_t signals = handledSignals();
+        sigprocmask(SIG_BLOCK, &signals, &previousMask);
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previousMask, nullptr); }
+
+private:
+    sigset_t previousMask{};
+};
+
+// The next read, retried when a signal interrupts it: its count, or -1 on an error.
+ssize_t readRetrying(void* buffer, std::size_t size)
+{
     for (;;) {
-        const ssize_t count = read(STDIN_FILENO, &byte, 1);
-        if (count >= 0)
-            return count == 1;
-        if (errno != EINTR)
-            return false;
+        const ssize_t count = read(STDIN_FILENO, buffer, size);
+        if (count >= 0 || errno != EINTR)
+            return count;
     }
 }
 
@@ -81,16 +195,13 @@ public:
         termios settings{};
         if (tcgetattr(STDIN_FILENO, &settings) != 0)
             return;
-        catchEndingSignals();
-        savedSettings = settings;
-        settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-        settings.c_cc[VMIN] = 1;
-        settings.c_cc[VTIME] = 0;
-        // Marked before the change, so that a signal in between still puts the settings back.
-        settingsChanged = 1;
-        if (tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0)
-            settingsChanged = 0;
         onTerminal = true;
+        const SignalsHeld held;
+        for (std::size_t i = 0; i < handlers.size(); ++i)
+            sigaction(handlers[i].signalNumber, nullptr, &previousActions[i]);
+        installHandlers();
+        waiting = 1;
+        enterSingleKeyMode();
     }
 
     SingleKeyInput(const SingleKeyInput&) = delete;
@@ -100,10 +211,27 @@ public:
     {
         if (!onTerminal)
             return;
-        if (settingsChanged != 0)
-            tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
-        settingsChanged = 0;
-        releaseEndingSignals();
+        const SignalsHeld held;
+        waiting = 0;
+        leaveSingleKeyMode();
+        restorePreviousHandlers();
+    }
+
+    // True when a key came; end of input, a closed descriptor or an error give false.
+    bool readKey() const
+    {
+        std::array<char, 64> bytes{};
+        if (!onTerminal)
+            return readRetrying(bytes.data(), 1) == 1; // a pipe's next byte is not ours to take
+        if (readRetrying(bytes.data(), bytes.size()) <= 0)
+            return false;
+        // A key's bytes come together, or close behind each other over a slow line; what is
+        // still unread when the pause ends is dropped with the settings.
+        pollfd more{STDIN_FILENO, POLLIN, 0};
+        bool moreToCome = true;
+        while (moreToCome)
+            moreToCome = poll(&more, 1, 20) > 0 && readRetrying(bytes.data(), bytes.size()) > 0;
+        return true;
     }
 
 private:
@@ -116,9 +244,11 @@ void pauseConsole()
 {
     // Set up before the prompt shows, so that a key pressed as soon as it does counts.
     const SingleKeyInput input;
-    std::cout << "Press any key to continue . . . " << std::flush;
-    if (readOneByte())
-        std::cout << std::endl;
+    // Where standard output has failed, the prompt goes where its report went.
+    std::ostream& out = std::cout.good() ? std::cout : std::cerr;
+    out << "Press any key to continue . . . " << std::flush;
+    if (input.readKey())
+        out << std::endl;
 }
 
 #endif

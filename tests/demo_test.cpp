@@ -158,7 +158,8 @@ TEST(Demo, ReportsAnOutputThatCannotBeWritten)
 {
     for (Output output : {Output::DevFull, Output::Closed}) {
         const Outcome run = runDemo(Input::AtEnd, output);
-        EXPECT_EQ(run.err, "stack-demo: cannot write to standard output\n");
+        // The pause follows the report, and prompts where the report went.
+        EXPECT_EQ(run.err, "stack-demo: cannot write to standard output\n" + prompt);
         EXPECT_TRUE(WIFEXITED(run.status));
         EXPECT_NE(WEXITSTATUS(run.status), 0);
     }
@@ -200,13 +201,22 @@ protected:
         ASSERT_NE(name, nullptr);
         terminal = open(name, O_RDWR | O_NOCTTY);
         ASSERT_GE(terminal, 0);
+    }
 
+    // Starts the demo with the terminal as its input and its error stream, and as its output
+    // unless OUTPUT names a file; IGNORED, if not 0, is a signal it inherits as ignored.
+    void start(const char* output = nullptr, int ignored = 0)
+    {
         pid = fork();
         if (pid == 0) {
             setsid();
             ioctl(terminal, TIOCSCTTY, 0);
             for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
                 dup2(terminal, fd);
+            if (output != nullptr)
+                dup2(open(output, O_WRONLY), STDOUT_FILENO);
+            if (ignored != 0)
+                signal(ignored, SIG_IGN);
             close(terminal);
             close(master);
             execDemo();
@@ -243,6 +253,27 @@ protected:
         return settings.c_lflag;
     }
 
+    // What is still waiting to be read at the terminal, read without waiting for a line.
+    std::string unreadInput() const
+    {
+        termios settings{};
+        EXPECT_EQ(tcgetattr(terminal, &settings), 0);
+        settings.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+        settings.c_cc[VMIN] = 0;
+        settings.c_cc[VTIME] = 0;
+        EXPECT_EQ(tcsetattr(terminal, TCSANOW, &settings), 0);
+        std::array<char, 64> buffer{};
+        const ssize_t count = read(terminal, buffer.data(), buffer.size());
+        return count > 0 ? std::string(buffer.data(), static_cast<std::size_t>(count)) : "";
+    }
+
+    // True when the demo is still running after a while.
+    bool stillRunning() const
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return waitpid(pid, nullptr, WNOHANG) == 0;
+    }
+
     int master = -1;
     int terminal = -1;
     pid_t pid = -1;
@@ -251,6 +282,7 @@ protected:
 
 TEST_F(OnATerminal, OneKeyWithoutEnterEndsTheWaitUnechoed)
 {
+    start();
     EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
     EXPECT_EQ(localFlags() & (ICANON | ECHO), 0U) << "waiting for a line, or echoing";
 
@@ -271,6 +303,7 @@ class InterruptedOnATerminal : public OnATerminal,
 
 TEST_P(InterruptedOnATerminal, RestoresTheTerminalSettings)
 {
+    start();
     EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
     ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
 
@@ -287,7 +320,58 @@ TEST_P(InterruptedOnATerminal, RestoresTheTerminalSettings)
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedOnATerminal,
                          ::testing::Values(Interruption{{"CtrlC"}, SIGINT, true},
                                            Interruption{{"Terminate"}, SIGTERM, false},
-                                           Interruption{{"HangUp"}, SIGHUP, false}),
+                                           Interruption{{"HangUp"}, SIGHUP, false},
+                                           Interruption{{"Quit"}, SIGQUIT, false}),
                          CaseName());
+
+struct Key : NamedCase {
+    const char* bytes;
+};
+
+class KeyOnATerminal : public OnATerminal, public ::testing::WithParamInterface<Key> {};
+
+// A key that sends several bytes is still one key: none of them may reach whatever reads the
+// terminal next, such as the shell.
+TEST_P(KeyOnATerminal, EndsTheWaitWholeLeavingNothingUnread)
+{
+    start();
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+
+    send(GetParam().bytes);
+    const int status = waitForExit(pid);
+    EXPECT_TRUE(exitedWith(status, 0));
+    EXPECT_EQ(unreadInput(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyOnATerminal,
+                         ::testing::Values(Key{{"letter"}, "k"}, Key{{"arrowUp"}, "\x1b[A"},
+                                           Key{{"functionKey5"}, "\x1b[15~"},
+                                           Key{{"accentedLetter"}, "\xc3\xa9"}),
+                         CaseName());
+
+// The report comes while the user can still read it, before the pause, not after the key.
+TEST_F(OnATerminal, ReportsAnOutputThatCannotBeWrittenBeforeThePause)
+{
+    start("/dev/full");
+    const std::string report = "stack-demo: cannot write to standard output";
+    EXPECT_NE(readUntil(report).find(report), std::string::npos) << "no report before a key";
+    EXPECT_TRUE(stillRunning()) << "no pause after the report";
+
+    send("k");
+    EXPECT_TRUE(exitedWith(waitForExit(pid), 1));
+    EXPECT_EQ(localFlags() & (ICANON | ECHO), ICANON | ECHO) << "settings not restored";
+}
+
+TEST_F(OnATerminal, ASignalIgnoredBeforehandStaysIgnored)
+{
+    start(nullptr, SIGTERM);
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+
+    kill(pid, SIGTERM);
+    EXPECT_TRUE(stillRunning()) << "an ignored SIGTERM ended the wait";
+    send("k");
+    EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
+}
 
 } // namespace

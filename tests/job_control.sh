@@ -1,0 +1,99 @@
+#!/bin/sh
+# Runs stack-demo at a terminal under a real interactive shell in tmux, for what needs the shell's
+# job control: Ctrl-Z at the pause, the terminal the shell gets back while the demo is stopped,
+# fg and one key; and a SIGTERM sent to the stopped demo.
+#   usage: tests/job_control.sh DEMO SHELL    (SHELL: bash or dash)
+set -eu
+shell=$2
+work=$(mktemp -d)
+socket=
+trap '[ -z "$socket" ] || tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+# A copy under a path of its own, so that its process is told apart from any other demo's.
+demo=$work/stack-demo
+cp "$1" "$demo"
+
+case $shell in
+  bash) command="bash --norc --noprofile -i" ;;
+  *) command="$shell -i" ;;
+esac
+
+screen() { tmux -S "$socket" capture-pane -p -t job; }
+keys() { tmux -S "$socket" send-keys -t job "$@"; }
+fail() {
+  echo "FAIL under $shell: $*"
+  echo "--- the terminal:"
+  screen
+  exit 1
+}
+
+# Runs CHECK (a shell function) every 50 ms until it succeeds; fails with MESSAGE after 10 s.
+waitUntil() {
+  tries=0
+  until "$1"; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 200 ] || fail "$2"
+    sleep 0.05
+  done
+}
+
+shown() { screen | grep -qF -- "$wanted"; }
+shownAsLine() { screen | grep -qxE -- "$wanted"; }
+waitFor() {
+  wanted=$1
+  waitUntil shown "no '$1' on the terminal"
+}
+
+demoEnded() { ! pgrep -x -f "$demo" >/dev/null; }
+
+# The terminal's settings, read from outside: both single-key flags off, or both on.
+flags() { stty -F "$tty" -a | tr -s ' ;' '\n\n' | grep -x -c -e "$1icanon" -e "$1echo"; }
+singleKeyMode() { [ "$(flags -)" = 2 ]; }
+
+# Asks the shell which settings it runs a command with: line editing and echo, as a shell needs.
+checks=0
+checkShellsSettings() {
+  checks=$((checks + 1))
+  keys "echo modes$checks=\$(stty -a | tr -s ' ;' '\\n\\n' | grep -x -c -e icanon -e echo)" Enter
+  wanted="modes$checks=[0-9]+"
+  waitUntil shownAsLine "the shell ran no stty"
+  screen | grep -qx "modes$checks=2" || fail "$1"
+}
+
+# A new shell on a new terminal, with the demo started and stopped by Ctrl-Z at its pause.
+startShell() {
+  [ -z "$socket" ] || tmux -S "$socket" kill-server 2>/dev/null || true
+  socket=$work/tmux$checks
+  tmux -S "$socket" -f /dev/null new-session -d -s job -x 160 -y 40 \
+    "env -i PATH=/usr/bin:/bin TERM=screen HOME=$work PS1='$ ' $command"
+  tty=$(tmux -S "$socket" display-message -p -t job '#{pane_tty}')
+  waitFor '$'
+  keys "$demo" Enter
+  waitFor "Press any key to continue . . ."
+  waitUntil singleKeyMode "the pause did not enter its single-key mode"
+  keys C-z
+  waitFor "Stopped"
+}
+
+# Ctrl-Z, then fg and one key.
+startShell
+checkShellsSettings "while the demo is stopped the shell has a terminal without line editing or echo"
+keys fg Enter
+waitUntil singleKeyMode "after fg the pause waits without its single-key mode"
+keys k
+waitUntil demoEnded "one key after fg did not end the wait"
+screen | grep -qF "continue . . . k" && fail "the key was echoed"
+checkShellsSettings "the demo left the terminal without line editing or echo"
+
+# Ctrl-Z, then kill %1: the stopped demo ends, and leaves the terminal as the shell had it. A
+# stopped process takes no signal but SIGKILL until it is continued: bash's kill continues the job
+# it sends SIGTERM, dash's does not, so there the user continues it too.
+startShell
+case $shell in
+  bash) keys "kill %1" Enter ;;
+  *) keys "kill %1; kill -s CONT %1" Enter ;;
+esac
+waitUntil demoEnded "SIGTERM did not end the stopped demo"
+screen | grep -qF "tty output" && fail "the demo stopped on the terminal's output"
+checkShellsSettings "the demo left the terminal without line editing or echo"
+
+echo "job control under $shell: as a terminal program should"
