@@ -8,22 +8,39 @@ bench=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Instructions per item of the steady benchmark kind/pushes/implementation at 1000 items.
+count() {
+  # With no minimum time the benchmark runs a single round of 1000 items.
+  valgrind --tool=callgrind --callgrind-out-file="$work/out" --toggle-collect='*::fillDrain<*' \
+    "$bench" --benchmark_filter="^steady/$1/1000\$" --benchmark_min_time=0 >/dev/null 2>&1
+  callgrind_annotate "$work/out" | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); printf "%.1f", $1 / 1000 }'
+}
+
+ratio() {
+  awk "BEGIN { printf \"%.2f\", $1 / $2 }"
+}
+
 echo "| items | pushes | Stack | unchecked records | std::stack (vector) | std::stack (deque) | Stack / vector | Stack / deque |"
 echo "|---|---|--:|--:|--:|--:|--:|--:|"
 for kind in int string8 string48; do
   for pushes in lvalue rvalue; do
-    row="| $kind | $pushes"
-    for stack in Stack unchecked vector deque; do
-      # With no minimum time the benchmark runs a single round of 1000 items.
-      valgrind --tool=callgrind --callgrind-out-file="$work/out" --toggle-collect='*::fillDrain<*' \
-        "$bench" --benchmark_filter="^steady/$kind/$pushes/$stack/1000\$" --benchmark_min_time=0 \
-        >/dev/null 2>&1
-      count=$(callgrind_annotate "$work/out" | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); printf "%.1f", $1 / 1000 }')
-      eval "count_$stack=\$count"
-      row="$row | $count"
-    done
-    # shellcheck disable=SC2154 # set through eval above
-    row="$row | $(awk "BEGIN { printf \"%.2f | %.2f\", $count_Stack / $count_vector, $count_Stack / $count_deque }") |"
-    echo "$row"
+    stack=$(count "$kind/$pushes/Stack")
+    unchecked=$(count "$kind/$pushes/unchecked")
+    vector=$(count "$kind/$pushes/vector")
+    deque=$(count "$kind/$pushes/deque")
+    echo "| $kind | $pushes | $stack | $unchecked | $vector | $deque | $(ratio "$stack" "$vector") | $(ratio "$stack" "$deque") |"
   done
+done
+
+echo
+# Taking an item out: popValue() against moving top() out into an item of its own, then pop().
+echo "| items | Stack popValue | Stack top and pop | std::stack (vector) top and pop | popValue / Stack top and pop | popValue / std::stack | Stack emplace | std::stack (vector) emplace | Stack / std::stack emplace |"
+echo "|---|--:|--:|--:|--:|--:|--:|--:|--:|"
+for kind in int string8 string48; do
+  popValue=$(count "$kind/rvalue/Stack.popValue")
+  topPop=$(count "$kind/rvalue/Stack.takeTop")
+  vectorTopPop=$(count "$kind/rvalue/vector.takeTop")
+  emplace=$(count "$kind/lvalue/Stack.emplace")
+  vectorEmplace=$(count "$kind/lvalue/vector.emplace")
+  echo "| $kind | $popValue | $topPop | $vectorTopPop | $(ratio "$popValue" "$topPop") | $(ratio "$popValue" "$vectorTopPop") | $emplace | $vectorEmplace | $(ratio "$emplace" "$vectorEmplace") |"
 done

@@ -3,6 +3,7 @@
 // Names read case/items/pushes/implementation[/N], so that the runs one row of a comparison
 // needs differ in the implementation alone. Every figure is time per item: one push, then one
 // top and one pop.
+#include "bench_support.hpp"
 #include "stack.hpp"
 
 #include <benchmark/benchmark.h>
@@ -19,23 +20,12 @@
 #include <utility>
 #include <vector>
 
-#if defined(_MSC_VER)
-#define STACK_BENCH_NOINLINE __declspec(noinline)
-#else
-#define STACK_BENCH_NOINLINE __attribute__((noinline))
-#endif
-
 #if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
 #define STACK_BENCH_PAGE_FAULTS 1
 #endif
 
 namespace {
-
-template <typename T>
-using VectorStack = std::stack<T, std::vector<T>>;
-template <typename T>
-using DequeStack = std::stack<T>;
 
 // Stack<T> without its checks: the same array of records, so that the two set side by side
 // show what the checks cost, and this beside std::stack over std::vector what the records cost.
@@ -50,80 +40,6 @@ public:
     void pop() { base::pop_back(); }
     T& top() { return base::back().data; }
 };
-
-// The kinds of item, each with the values it is filled with.
-struct Ints {
-    using type = int;
-    static constexpr const char* name = "int";
-    static int make(std::size_t i) { return static_cast<int>(i); }
-};
-
-// At most 15 characters: inside the small-string buffer of libstdc++, libc++ and MSVC alike.
-struct ShortStrings {
-    using type = std::string;
-    static constexpr const char* name = "string8";
-    static std::string make(std::size_t i) { return "item" + std::to_string(1000 + i % 9000); }
-};
-
-// 48 characters: always on the heap, so that each copy allocates.
-struct LongStrings {
-    using type = std::string;
-    static constexpr const char* name = "string48";
-    static std::string make(std::size_t i)
-    {
-        return std::string(40, 'x') + std::to_string(10000000 + i % 90000000);
-    }
-};
-
-template <typename Kind>
-std::vector<typename Kind::type> makeItems(std::size_t count)
-{
-    std::vector<typename Kind::type> items;
-    items.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        items.push_back(Kind::make(i));
-    return items;
-}
-
-// What a caller reads of an item on top, so that each top() is used as a caller would use it.
-std::size_t weight(int item)
-{
-    return static_cast<std::size_t>(item);
-}
-std::size_t weight(const std::string& item)
-{
-    return item.size();
-}
-
-// Pushes every item, then takes them all off again. With Move the items go in as rvalues and
-// come back into `items` the same way, so that the next round finds them as they were.
-// Kept out of line, so that callgrind can count the instructions of one call.
-template <bool Move, typename S, typename T>
-STACK_BENCH_NOINLINE void fillDrain(S& stack, std::vector<T>& items)
-{
-    for (T& item : items) {
-        if constexpr (Move)
-            stack.push(std::move(item));
-        else
-            stack.push(item);
-    }
-    std::size_t sum = 0;
-    for (std::size_t i = items.size(); i-- > 0;) {
-        if constexpr (Move)
-            items[i] = std::move(stack.top());
-        else
-            sum += weight(stack.top());
-        stack.pop();
-    }
-    benchmark::DoNotOptimize(sum);
-}
-
-void perItem(benchmark::State& state, std::size_t items)
-{
-    state.counters["per_item"] = benchmark::Counter(static_cast<double>(items),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
-}
 
 // Memory the process touches for the first time costs a page fault; a new stack's memory may be
 // such memory, so the cold cases count them.
@@ -153,6 +69,22 @@ private:
     long start;
 };
 
+// Gives the stack's array room for `count` items. std::stack has no reserve of its own, so its
+// array is reserved before the stack takes it over.
+template <typename T>
+void reserve(Stack<T>& stack, std::size_t count)
+{
+    stack.reserve(count);
+}
+
+template <typename T>
+void reserve(VectorStack<T>& stack, std::size_t count)
+{
+    std::vector<T> array;
+    array.reserve(count);
+    stack = VectorStack<T>(std::move(array));
+}
+
 // A new stack each round: the array's growth, or the deque's blocks, are part of the cost. With
 // Reserve the array is grown to its final size before the pushes.
 template <typename S, typename Kind, bool Move, bool Reserve>
@@ -163,18 +95,17 @@ void fillDrainCold(benchmark::State& state)
     for (auto _ : state) {
         S stack;
         if constexpr (Reserve)
-            stack.reserve(items.size());
-        fillDrain<Move>(stack, items);
+            reserve(stack, items.size());
+        fillDrain<plainFill<Move>, plainDrain<Move>>(stack, items);
         benchmark::ClobberMemory();
     }
     faults.report(state, items.size());
     perItem(state, items.size());
 }
 
-// The steady case for each implementation in turn, every round, timed apart: what slows the
-// machine for a while slows them all alike, so their ratios hold still where their times do not.
-// Beside Stack/vector and Stack/deque it splits Stack/vector into the price of the checks
-// (Stack/unchecked) and that of the records (unchecked/vector).
+// The steady case for each implementation in turn. Beside Stack/vector and Stack/deque it splits
+// Stack/vector into the price of the checks (Stack/unchecked) and that of the records
+// (unchecked/vector).
 template <typename Kind, bool Move>
 void steadyPaired(benchmark::State& state)
 {
@@ -184,61 +115,16 @@ void steadyPaired(benchmark::State& state)
     UncheckedRecords<T> unchecked;
     VectorStack<T> vectorStack;
     DequeStack<T> dequeStack;
-    std::array<std::function<void()>, 4> rounds{
-        [&] { fillDrain<Move>(stack, items); }, [&] { fillDrain<Move>(unchecked, items); },
-        [&] { fillDrain<Move>(vectorStack, items); }, [&] { fillDrain<Move>(dequeStack, items); }};
-    std::array<double, 4> seconds{};
-
-    // Where an array lands beside the items decides whether their addresses collide in the low
-    // bits, which slows loads and stores for no fault of the container. A spacer of a new size
-    // before each container's memory moves it elsewhere in every repetition, and the median over
-    // the repetitions is then no one placement's.
-    static std::mt19937 placement(1); // NOLINT(cert-msc32-c,cert-msc51-cpp): replayable
-    std::array<std::vector<char>, 4> spacers;
-    for (std::size_t i = 0; i < rounds.size(); ++i) {
-        spacers[i].resize(64 * (1 + placement() % 64));
-        rounds[i]();
-    }
-
-    std::size_t first = 0;
-    for (auto _ : state) {
-        double iteration = 0;
-        // Each takes its turn at going first.
-        for (std::size_t i = 0; i < rounds.size(); ++i) {
-            const std::size_t which = (first + i) % rounds.size();
-            const auto start = std::chrono::steady_clock::now();
-            rounds[which]();
-            benchmark::ClobberMemory();
-            const double taken =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            seconds[which] += taken;
-            iteration += taken;
-        }
-        first = (first + 1) % rounds.size();
-        state.SetIterationTime(iteration);
-    }
+    constexpr Fill in = plainFill<Move>;
+    constexpr Drain out = plainDrain<Move>;
+    const auto seconds = timeInTurn<4>(state, {[&] { fillDrain<in, out>(stack, items); },
+                                               [&] { fillDrain<in, out>(unchecked, items); },
+                                               [&] { fillDrain<in, out>(vectorStack, items); },
+                                               [&] { fillDrain<in, out>(dequeStack, items); }});
     state.counters["Stack/vector"] = seconds[0] / seconds[2];
     state.counters["Stack/deque"] = seconds[0] / seconds[3];
     state.counters["checks"] = seconds[0] / seconds[1];
     state.counters["records"] = seconds[1] / seconds[2];
-}
-
-// One stack for every round, as in a loop: it has held this many items before.
-template <typename S, typename Kind, bool Move>
-void fillDrainSteady(benchmark::State& state)
-{
-    auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
-    S stack;
-    // Reaches the depth outside fillDrain, so that callgrind finds in fillDrain the rounds alone.
-    for (const auto& item : items)
-        stack.push(item);
-    while (!stack.empty())
-        stack.pop();
-    for (auto _ : state) {
-        fillDrain<Move>(stack, items);
-        benchmark::ClobberMemory();
-    }
-    perItem(state, items.size());
 }
 
 // One push, then top and pop, on a stack that stays 1000 deep.
@@ -264,11 +150,6 @@ void pushTopPop(benchmark::State& state)
     perItem(state, 1);
 }
 
-std::string nameOf(const char* benchmarkCase, const char* kind, bool move, const char* stack)
-{
-    return std::string(benchmarkCase) + "/" + kind + (move ? "/rvalue/" : "/lvalue/") + stack;
-}
-
 template <typename Kind, bool Move>
 void registerKind()
 {
@@ -285,11 +166,14 @@ void registerKind()
     sizes(add("cold", "vector", fillDrainCold<VectorStack<T>, Kind, Move, false>));
     sizes(add("cold", "deque", fillDrainCold<DequeStack<T>, Kind, Move, false>));
     sizes(add("cold", "Stack+reserve", fillDrainCold<Stack<T>, Kind, Move, true>));
+    sizes(add("cold", "vector+reserve", fillDrainCold<VectorStack<T>, Kind, Move, true>));
 
-    sizes(add("steady", "Stack", fillDrainSteady<Stack<T>, Kind, Move>));
-    sizes(add("steady", "vector", fillDrainSteady<VectorStack<T>, Kind, Move>));
-    sizes(add("steady", "deque", fillDrainSteady<DequeStack<T>, Kind, Move>));
-    sizes(add("steady", "unchecked", fillDrainSteady<UncheckedRecords<T>, Kind, Move>));
+    constexpr Fill in = plainFill<Move>;
+    constexpr Drain out = plainDrain<Move>;
+    sizes(add("steady", "Stack", fillDrainSteady<Stack<T>, Kind, in, out>));
+    sizes(add("steady", "vector", fillDrainSteady<VectorStack<T>, Kind, in, out>));
+    sizes(add("steady", "deque", fillDrainSteady<DequeStack<T>, Kind, in, out>));
+    sizes(add("steady", "unchecked", fillDrainSteady<UncheckedRecords<T>, Kind, in, out>));
 
     sizes(add("paired", "all", steadyPaired<Kind, Move>)->UseManualTime());
 

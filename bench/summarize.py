@@ -7,7 +7,24 @@ Stack<T>'s median time per item by each std::stack's, from the same run.
 import json
 import sys
 
-IMPLEMENTATIONS = ["Stack", "Stack+reserve", "unchecked", "vector", "deque"]
+IMPLEMENTATIONS = ["Stack", "Stack+reserve", "unchecked", "vector", "vector+reserve", "deque"]
+
+# The cases timed round by round in turn: what each measures, and its ratio columns (heading,
+# counter).
+PAIRED = {
+    "paired": (
+        "Steady state, the implementations timed in turn within each round: median ratios.",
+        [("Stack / vector", "Stack/vector"), ("Stack / deque", "Stack/deque"),
+         ("checks (Stack / unchecked)", "checks"), ("records (unchecked / vector)", "records")]),
+    "pairedPopValue": (
+        "Rvalues pushed, then taken back by `popValue()`, against moving `top()` out before "
+        "`pop()`, on `std::stack` over `std::vector` and on Stack itself: median ratios.",
+        [("popValue / std::stack's idiom", "Stack/vector"),
+         ("popValue / Stack's top and pop", "Stack/topPop")]),
+    "pairedEmplace": (
+        "Lvalues copied in by `emplace`, against `std::stack::emplace`: median ratios.",
+        [("Stack / std::stack", "Stack/vector")]),
+}
 
 
 def main(path):
@@ -22,8 +39,8 @@ def main(path):
             continue
         benchmark_case, kind, pushes, implementation, *size = run["run_name"].split("/")
         key = (benchmark_case, kind, pushes, int(size[0]) if size else None)
-        if benchmark_case == "paired":
-            paired[key[1:]] = run
+        if benchmark_case in PAIRED:
+            paired.setdefault(benchmark_case, {})[key[1:]] = run
             continue
         rows.setdefault(key, {})[implementation] = run["per_item"] * 1e9
         if "faults_per_item" in run:
@@ -36,8 +53,9 @@ def main(path):
           f"{context['library_build_type']}")
     print()
     print("| case | items | pushes | N | Stack | Stack+reserve | unchecked records "
-          "| std::stack (vector) | std::stack (deque) | Stack / vector | Stack / deque |")
-    print("|---|---|---|--:|--:|--:|--:|--:|--:|--:|--:|")
+          "| std::stack (vector) | std::stack (vector+reserve) | std::stack (deque) "
+          "| Stack / vector | Stack / deque |")
+    print("|---|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|")
     order = {"steady": 0, "pushTopPop": 1, "cold": 2}
     for key in sorted(rows, key=lambda k: (order.get(k[0], 9), k[1], k[2], k[3] or 0)):
         times = rows[key]
@@ -52,31 +70,31 @@ def main(path):
     if any(count > 0 for counts in faults.values() for count in counts.values()):
         print()
         print("| cold | items | pushes | N | Stack | Stack+reserve | std::stack (vector) "
-              "| std::stack (deque) |")
-        print("|---|---|---|--:|--:|--:|--:|--:|")
+              "| std::stack (vector+reserve) | std::stack (deque) |")
+        print("|---|---|---|--:|--:|--:|--:|--:|--:|")
         for key in sorted(faults, key=lambda k: (k[1], k[2], k[3] or 0)):
             counts = faults[key]
             cells = [f"{counts[i]:.1f}" if i in counts else ""
-                     for i in ("Stack", "Stack+reserve", "vector", "deque")]
+                     for i in ("Stack", "Stack+reserve", "vector", "vector+reserve", "deque")]
             print(f"| | {key[1]} | {key[2]} | {key[3]} | " + " | ".join(cells) + " |")
         print()
         print("Median page faults per 1000 items in the cold case: memory new to the process.")
 
 
 def print_paired(paired):
-    """The steady case timed round by round in turn: the ratios to hold to."""
-    if not paired:
-        return
-    print("| items | pushes | N | Stack / vector | Stack / deque | checks (Stack / unchecked) "
-          "| records (unchecked / vector) |")
-    print("|---|---|--:|--:|--:|--:|--:|")
-    for key in sorted(paired, key=lambda k: (k[0], k[1], k[2])):
-        run = paired[key]
-        print(f"| {key[0]} | {key[1]} | {key[2]} | {run['Stack/vector']:.2f} "
-              f"| {run['Stack/deque']:.2f} | {run['checks']:.2f} | {run['records']:.2f} |")
-    print()
-    print("Steady state, the implementations timed in turn within each round: median ratios.")
-    print()
+    """The cases timed round by round in turn: the ratios to hold to."""
+    for benchmark_case, (caption, columns) in PAIRED.items():
+        runs = paired.get(benchmark_case)
+        if not runs:
+            continue
+        print("| items | pushes | N | " + " | ".join(heading for heading, _ in columns) + " |")
+        print("|---|---|--:|" + "--:|" * len(columns))
+        for key in sorted(runs):
+            cells = [f"{runs[key][counter]:.2f}" for _, counter in columns]
+            print(f"| {key[0]} | {key[1]} | {key[2]} | " + " | ".join(cells) + " |")
+        print()
+        print(caption)
+        print()
 
 
 if __name__ == "__main__":

@@ -232,7 +232,8 @@ public:
         auto x = a.begin();
         auto y = b.begin();
         for (; x != a.end() && y != b.end(); ++x, ++y) {
-            if (const Order order = stack_detail::synthThreeWay(x->data, y->data); order != 0)
+            if (const Order order = stack_detail::synthThreeWay(x->data, y->data);
+                std::is_neq(order))
                 return order;
         }
         return Order(a.size() <=> b.size());

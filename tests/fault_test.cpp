@@ -140,6 +140,7 @@ struct CopiedOut {
 
     explicit CopiedOut(std::string t) : text(std::move(t)) {}
     CopiedOut(const CopiedOut&) = default;
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor): a move that may throw, on purpose
     CopiedOut(CopiedOut&& other) noexcept(false) : text(std::move(other.text)) {}
     CopiedOut& operator=(const CopiedOut&) = default;
     CopiedOut& operator=(CopiedOut&&) noexcept = default;

@@ -237,6 +237,7 @@ struct Counting {
 
     explicit Counting(int v) : value(v) {}
     Counting(const Counting& other) : value(other.value) { ++copies; }
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor): a move that may throw, on purpose
     Counting(Counting&& other) noexcept(NothrowMove) : value(other.value) { ++moves; }
     Counting& operator=(const Counting&) = delete; // a stack has no need to assign
     Counting& operator=(Counting&&) noexcept = default;
@@ -472,8 +473,8 @@ TEST_P(Comparisons, OrderTheItemsFromTheBottomUpAsStdStackDoes)
     EXPECT_EQ(a > b, order > 0);
     EXPECT_EQ(a >= b, order >= 0);
 #ifdef STACK_THREE_WAY_COMPARISON
-    EXPECT_EQ((a <=> b) < 0, order < 0);
-    EXPECT_EQ((a <=> b) == 0, order == 0);
+    EXPECT_EQ(std::is_lt(a <=> b), order < 0);
+    EXPECT_EQ(std::is_eq(a <=> b), order == 0);
 #endif
 
     using StdStack = std::stack<std::string, Strings>;
@@ -574,6 +575,7 @@ struct Failing {
 
     explicit Failing(std::string t) : text(std::move(t)) {}
     Failing(const Failing& other) : text(other.text) { failIfArmed(); }
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor,bugprone-exception-escape): on purpose
     Failing(Failing&& other) noexcept(!MoveThrows) : text(std::move(other.text))
     {
         if constexpr (MoveThrows)
