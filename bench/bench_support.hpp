@@ -125,6 +125,33 @@ STACK_BENCH_NOINLINE void fillDrain(S& stack, std::vector<T>& items)
     benchmark::DoNotOptimize(sum);
 }
 
+// Gives the stack's array room for `count` items. std::stack has no reserve of its own, so its
+// array is reserved before the stack takes it over.
+template <typename S>
+void reserve(S& stack, std::size_t count)
+{
+    stack.reserve(count);
+}
+
+template <typename T>
+void reserve(VectorStack<T>& stack, std::size_t count)
+{
+    std::vector<T> array;
+    array.reserve(count);
+    stack = VectorStack<T>(std::move(array));
+}
+
+// An array made anew in each repetition lands where the allocator's last block of its size was,
+// the same place every time, and where that is against the items it is filled from can double the
+// time of a round (their addresses alike in the low bits). Room for a random few items more gives
+// the array a new size, and with it a new place, in each repetition.
+template <typename S>
+void reserveAtRandom(S& stack, std::size_t count)
+{
+    static std::mt19937 extra(2); // NOLINT(cert-msc32-c,cert-msc51-cpp): replayable
+    reserve(stack, count + 16 * (extra() % 64));
+}
+
 void perItem(benchmark::State& state, std::size_t items)
 {
     state.counters["per_item"] = benchmark::Counter(static_cast<double>(items),

@@ -22,6 +22,9 @@ void popValuePaired(benchmark::State& state)
     Stack<T> stack;
     Stack<T> topPopStack;
     VectorStack<T> vectorStack;
+    reserveAtRandom(stack, items.size());
+    reserveAtRandom(topPopStack, items.size());
+    reserveAtRandom(vectorStack, items.size());
     const auto seconds =
         timeInTurn<3>(state, {[&] { fillDrain<Fill::move, Drain::popValue>(stack, items); },
                               [&] { fillDrain<Fill::move, Drain::takeTop>(topPopStack, items); },
@@ -38,6 +41,8 @@ void emplacePaired(benchmark::State& state)
     auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
     Stack<T> stack;
     VectorStack<T> vectorStack;
+    reserveAtRandom(stack, items.size());
+    reserveAtRandom(vectorStack, items.size());
     const auto seconds =
         timeInTurn<2>(state, {[&] { fillDrain<Fill::emplace, Drain::read>(stack, items); },
                               [&] { fillDrain<Fill::emplace, Drain::read>(vectorStack, items); }});

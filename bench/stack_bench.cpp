@@ -37,6 +37,7 @@ public:
     void push(const T& item) { base::emplace_back(item); }
     void push(T&& item) { base::emplace_back(std::move(item)); }
     using base::empty;
+    using base::reserve;
     void pop() { base::pop_back(); }
     T& top() { return base::back().data; }
 };
@@ -69,22 +70,6 @@ private:
     long start;
 };
 
-// Gives the stack's array room for `count` items. std::stack has no reserve of its own, so its
-// array is reserved before the stack takes it over.
-template <typename T>
-void reserve(Stack<T>& stack, std::size_t count)
-{
-    stack.reserve(count);
-}
-
-template <typename T>
-void reserve(VectorStack<T>& stack, std::size_t count)
-{
-    std::vector<T> array;
-    array.reserve(count);
-    stack = VectorStack<T>(std::move(array));
-}
-
 // A new stack each round: the array's growth, or the deque's blocks, are part of the cost. With
 // Reserve the array is grown to its final size before the pushes.
 template <typename S, typename Kind, bool Move, bool Reserve>
@@ -115,6 +100,9 @@ void steadyPaired(benchmark::State& state)
     UncheckedRecords<T> unchecked;
     VectorStack<T> vectorStack;
     DequeStack<T> dequeStack;
+    reserveAtRandom(stack, items.size());
+    reserveAtRandom(unchecked, items.size());
+    reserveAtRandom(vectorStack, items.size());
     constexpr Fill in = plainFill<Move>;
     constexpr Drain out = plainDrain<Move>;
     const auto seconds = timeInTurn<4>(state, {[&] { fillDrain<in, out>(stack, items); },

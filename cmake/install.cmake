@@ -1,20 +1,40 @@
-# Installs the header, the program and a CMake package that exports stack::stack.
+# Installs the library (its header, a CMake package that exports stack::stack, a pkg-config file
+# and the licence) and the program, as two components, so that a library user can take the
+# library alone: cmake --install <build> --component library.
 include(CMakePackageConfigHelpers)
 
 # The library holds nothing built, so its package is the same on every platform.
 set(STACK_PACKAGE_DIR ${CMAKE_INSTALL_DATADIR}/cmake/stack)
 
-install(FILES ${PROJECT_SOURCE_DIR}/src/stack.hpp DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# In a folder of its own, as include/stack/stack.hpp; the package's include folder is that one,
+# so that #include "stack.hpp" works as in the build tree.
+install(FILES ${PROJECT_SOURCE_DIR}/src/stack.hpp
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/stack COMPONENT library)
 install(TARGETS stack EXPORT stackTargets)
-install(EXPORT stackTargets NAMESPACE stack:: DESTINATION ${STACK_PACKAGE_DIR})
+install(EXPORT stackTargets NAMESPACE stack:: DESTINATION ${STACK_PACKAGE_DIR} COMPONENT library)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/stackConfig.cmake.in
   ${PROJECT_BINARY_DIR}/stackConfig.cmake INSTALL_DESTINATION ${STACK_PACKAGE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/stackConfigVersion.cmake
   COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
 install(FILES ${PROJECT_BINARY_DIR}/stackConfig.cmake ${PROJECT_BINARY_DIR}/stackConfigVersion.cmake
-  DESTINATION ${STACK_PACKAGE_DIR})
+  DESTINATION ${STACK_PACKAGE_DIR} COMPONENT library)
+
+# Found from its own folder, so that it serves wherever the files are unpacked.
+file(RELATIVE_PATH STACK_PC_PREFIX /${CMAKE_INSTALL_DATADIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" STACK_PC_PREFIX "${STACK_PC_PREFIX}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/stack.pc.in ${PROJECT_BINARY_DIR}/stack.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/stack.pc
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/pkgconfig COMPONENT library)
+
+# Where Debian's packages keep a package's licence; elsewhere under its own name.
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT library)
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright COMPONENT library)
+endif()
 
 if(STACK_BUILD_DEMO)
-  install(TARGETS stack-demo)
+  install(TARGETS stack-demo COMPONENT program)
 endif()

@@ -1,8 +1,12 @@
 # Builds and runs the consumer project against the stack, as another project would take it.
-#   USE         package: installs the stack project's build into a fresh prefix and finds it there;
+#   USE         package: installs the stack project's build into a fresh prefix, first the library
+#               component alone, and finds it there with find_package;
+#               pkgconfig: the same prefix, compiled with what pkg-config says;
+#               unpacked: PREFIX holds a package's unpacked files: find_package and pkg-config;
 #               source: takes the stack project's source folder with FetchContent
 #   SOURCE_DIR  the stack project's source folder;  BINARY_DIR  its build folder
-#   WORK_DIR    a folder of this test's own;  CONFIG  the build configuration
+#   PREFIX      with unpacked: the folder the package's files were unpacked into
+#   WORK_DIR    a folder of this test's own;  CONFIG  the build configuration (may be empty)
 #   GENERATOR, CXX_COMPILER, CXX_FLAGS, TOOLCHAIN_FILE: as the stack project's build has them
 #   RUNNER      what runs the consumer (a list; may be empty)
 function(run)
@@ -11,19 +15,38 @@ function(run)
     list(JOIN ARGN " " command)
     message(FATAL_ERROR "${command}\nfailed (${status}):\n${out}")
   endif()
+  set(out "${out}" PARENT_SCOPE)
 endfunction()
 
-file(REMOVE_RECURSE ${WORK_DIR})
-set(prefix ${WORK_DIR}/prefix)
-set(build ${WORK_DIR}/build)
-set(configure -S ${SOURCE_DIR}/tests/consumer -B ${build} -G ${GENERATOR} -DSTACK_USE=${USE}
-  -DCMAKE_BUILD_TYPE=${CONFIG} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
-if(TOOLCHAIN_FILE)
-  list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})
-endif()
+function(expect_files prefix)
+  foreach(expected IN LISTS ARGN)
+    if(NOT EXISTS ${prefix}/${expected})
+      message(FATAL_ERROR "${expected} is not in ${prefix}")
+    endif()
+  endforeach()
+endfunction()
 
-if(USE STREQUAL "package")
-  run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix} --config ${CONFIG})
+set(library_files include/stack/stack.hpp share/cmake/stack/stackConfig.cmake
+  share/cmake/stack/stackConfigVersion.cmake share/cmake/stack/stackTargets.cmake
+  share/pkgconfig/stack.pc)
+
+# Installs the build into PREFIX, the library alone first, and checks what each part holds.
+function(install_into prefix)
+  set(config)
+  if(CONFIG)
+    set(config --config ${CONFIG})
+  endif()
+  run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix} --component library ${config})
+  expect_files(${prefix} ${library_files})
+  file(GLOB demo ${prefix}/bin/*)
+  if(demo)
+    message(FATAL_ERROR "the library component installed ${demo}")
+  endif()
+  run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix} ${config})
+  file(GLOB demo ${prefix}/bin/stack-demo*)
+  if(NOT demo)
+    message(FATAL_ERROR "stack-demo was not installed in bin")
+  endif()
 
   # What was installed must stand on its own: nothing in it may point back at either tree.
   file(GLOB_RECURSE installed LIST_DIRECTORIES false ${prefix}/include/* ${prefix}/share/*)
@@ -36,30 +59,62 @@ if(USE STREQUAL "package")
       endif()
     endforeach()
   endforeach()
-  foreach(expected include/stack.hpp share/cmake/stack/stackConfig.cmake
-                   share/cmake/stack/stackConfigVersion.cmake share/cmake/stack/stackTargets.cmake)
-    if(NOT EXISTS ${prefix}/${expected})
-      message(FATAL_ERROR "${expected} was not installed")
-    endif()
-  endforeach()
-  file(GLOB demo ${prefix}/bin/stack-demo*)
-  if(NOT demo)
-    message(FATAL_ERROR "stack-demo was not installed in bin")
-  endif()
+endfunction()
 
-  list(APPEND configure -DCMAKE_PREFIX_PATH=${prefix})
+# Configures, builds and runs the consumer project with the extra configure arguments given.
+function(build_with_cmake build)
+  set(configure -S ${SOURCE_DIR}/tests/consumer -B ${build} -G ${GENERATOR}
+    -DCMAKE_BUILD_TYPE=${CONFIG} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+    ${ARGN})
+  if(TOOLCHAIN_FILE)
+    list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})
+  endif()
+  run(${CMAKE_COMMAND} ${configure})
+  if(CONFIG)
+    run(${CMAKE_COMMAND} --build ${build} --config ${CONFIG})
+  else()
+    run(${CMAKE_COMMAND} --build ${build})
+  endif()
+  file(GLOB_RECURSE consumer LIST_DIRECTORIES false ${build}/consumer ${build}/consumer.exe)
+  if(NOT consumer)
+    message(FATAL_ERROR "no consumer program was built")
+  endif()
+  run(${RUNNER} ${consumer})
+endfunction()
+
+function(build_with_cmake_package prefix)
+  set(found -DSTACK_USE=package -DCMAKE_PREFIX_PATH=${prefix})
   if(TOOLCHAIN_FILE)
     # A cross build finds packages only below its root folders.
-    list(APPEND configure -DCMAKE_FIND_ROOT_PATH=${prefix})
+    list(APPEND found -DCMAKE_FIND_ROOT_PATH=${prefix})
   endif()
-else()
-  list(APPEND configure -DSTACK_SOURCE_DIR=${SOURCE_DIR})
-endif()
+  build_with_cmake(${WORK_DIR}/cmake-build ${found})
+endfunction()
 
-run(${CMAKE_COMMAND} ${configure})
-run(${CMAKE_COMMAND} --build ${build} --config ${CONFIG})
-file(GLOB_RECURSE consumer LIST_DIRECTORIES false ${build}/consumer ${build}/consumer.exe)
-if(NOT consumer)
-  message(FATAL_ERROR "no consumer program was built")
+# As a build without CMake would: c++ $(pkg-config --cflags stack) main.cpp
+function(build_with_pkgconfig prefix)
+  find_program(pkg_config NAMES pkg-config pkgconf REQUIRED)
+  run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/share/pkgconfig PKG_CONFIG_LIBDIR=
+      ${pkg_config} --cflags stack)
+  separate_arguments(cflags UNIX_COMMAND "${out}")
+  separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS}")
+  set(program ${WORK_DIR}/pkg-config-consumer)
+  run(${CXX_COMPILER} ${flags} -std=c++17 ${cflags} ${SOURCE_DIR}/tests/consumer/main.cpp
+      -o ${program})
+  run(${RUNNER} ${program})
+endfunction()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+if(USE STREQUAL "package")
+  install_into(${WORK_DIR}/prefix)
+  build_with_cmake_package(${WORK_DIR}/prefix)
+elseif(USE STREQUAL "pkgconfig")
+  install_into(${WORK_DIR}/prefix)
+  build_with_pkgconfig(${WORK_DIR}/prefix)
+elseif(USE STREQUAL "unpacked")
+  expect_files(${PREFIX} ${library_files})
+  build_with_cmake_package(${PREFIX})
+  build_with_pkgconfig(${PREFIX})
+else()
+  build_with_cmake(${WORK_DIR}/cmake-build -DSTACK_USE=source -DSTACK_SOURCE_DIR=${SOURCE_DIR})
 endif()
-run(${RUNNER} ${consumer})

@@ -216,7 +216,7 @@ protected:
             if (output != nullptr)
                 dup2(open(output, O_WRONLY), STDOUT_FILENO);
             if (ignored != 0)
-                signal(ignored, SIG_IGN);
+                static_cast<void>(signal(ignored, SIG_IGN));
             close(terminal);
             close(master);
             execDemo();

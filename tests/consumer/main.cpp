@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view> // compiles only if the library brought C++17 with it
 
+#if __has_include("pause.hpp")
+#error "the library's include folder holds the demonstration's header too"
+#endif
+
 int main()
 {
     Stack<std::string> stack;

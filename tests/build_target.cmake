@@ -1,0 +1,11 @@
+# Builds one target of a build tree and shows what the build printed; fails as the build fails.
+#   BINARY_DIR  the build tree;  TARGET  the target;  CONFIG  the configuration (may be empty)
+set(command ${CMAKE_COMMAND} --build ${BINARY_DIR} --target ${TARGET})
+if(CONFIG)
+  list(APPEND command --config ${CONFIG})
+endif()
+execute_process(COMMAND ${command} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+message("${out}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the build failed (${status})")
+endif()
