@@ -3,7 +3,6 @@
 // Names read case/items/pushes/implementation[/N], so that the runs one row of a comparison
 // needs differ in the implementation alone. Every figure is time per item: one push, then one
 // top and one pop.
-#include "bench_support.hpp"
 #include "stack.hpp"
 
 #include <benchmark/benchmark.h>
@@ -20,12 +19,202 @@
 #include <utility>
 #include <vector>
 
+#if defined(_MSC_VER)
+#define STACK_BENCH_NOINLINE __declspec(noinline)
+#else
+#define STACK_BENCH_NOINLINE __attribute__((noinline, flatten))
+#endif
+
 #if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
 #define STACK_BENCH_PAGE_FAULTS 1
 #endif
 
 namespace {
+
+template <typename T>
+using VectorStack = std::stack<T, std::vector<T>>;
+template <typename T>
+using DequeStack = std::stack<T>;
+
+// The kinds of item, each with the values it is filled with.
+struct Ints {
+    using type = int;
+    static constexpr const char* name = "int";
+    static int make(std::size_t i) { return static_cast<int>(i); }
+};
+
+// At most 15 characters: inside the small-string buffer of libstdc++, libc++ and MSVC alike.
+struct ShortStrings {
+    using type = std::string;
+    static constexpr const char* name = "string8";
+    static std::string make(std::size_t i) { return "item" + std::to_string(1000 + i % 9000); }
+};
+
+// 48 characters: always on the heap, so that each copy allocates.
+struct LongStrings {
+    using type = std::string;
+    static constexpr const char* name = "string48";
+    static std::string make(std::size_t i)
+    {
+        return std::string(40, 'x') + std::to_string(10000000 + i % 90000000);
+    }
+};
+
+template <typename Kind>
+std::vector<typename Kind::type> makeItems(std::size_t count)
+{
+    std::vector<typename Kind::type> items;
+    items.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        items.push_back(Kind::make(i));
+    return items;
+}
+
+// What a caller reads of an item on top, so that each top() is used as a caller would use it.
+std::size_t weight(int item)
+{
+    return static_cast<std::size_t>(item);
+}
+std::size_t weight(const std::string& item)
+{
+    return item.size();
+}
+
+// How the items go onto the stack: copied by push, moved by push, or copied by emplace.
+enum class Fill { copy, move, emplace };
+// How they come off: read on top and popped; moved off the top and popped; moved out of the top
+// into an item of their own and popped, as std::stack's users take an item; or popped by value
+// into an item of their own. Moved items go back into `items`, so that the next round finds them
+// as they were.
+enum class Drain { read, moveTop, takeTop, popValue };
+
+// The plain round: lvalues copied in and read on top, or rvalues moved in and moved back out.
+template <bool Move>
+constexpr Fill plainFill = Move ? Fill::move : Fill::copy;
+template <bool Move>
+constexpr Drain plainDrain = Move ? Drain::moveTop : Drain::read;
+
+// Pushes every item, then takes them all off again.
+// Kept out of line, so that callgrind can count the instructions of one call, and with all it calls
+// compiled into it (flatten): left to itself, the compiler took a push into one round and called
+// it from another depending on what else this file instantiated, which moved a round's
+// instructions by a fifth.
+template <Fill In, Drain Out, typename S, typename T>
+STACK_BENCH_NOINLINE void fillDrain(S& stack, std::vector<T>& items)
+{
+    for (T& item : items) {
+        if constexpr (In == Fill::move)
+            stack.push(std::move(item));
+        else if constexpr (In == Fill::emplace)
+            stack.emplace(std::as_const(item));
+        else
+            stack.push(item);
+    }
+    std::size_t sum = 0;
+    for (std::size_t i = items.size(); i-- > 0;) {
+        if constexpr (Out == Drain::popValue) {
+            T item = stack.popValue();
+            items[i] = std::move(item);
+        } else if constexpr (Out == Drain::takeTop) {
+            T item = std::move(stack.top());
+            stack.pop();
+            items[i] = std::move(item);
+        } else {
+            if constexpr (Out == Drain::moveTop)
+                items[i] = std::move(stack.top());
+            else
+                sum += weight(stack.top());
+            stack.pop();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+// Gives the stack's array room for `count` items. std::stack has no reserve of its own, so its
+// array is reserved before the stack takes it over.
+template <typename S>
+void reserve(S& stack, std::size_t count)
+{
+    stack.reserve(count);
+}
+
+template <typename T>
+void reserve(VectorStack<T>& stack, std::size_t count)
+{
+    std::vector<T> array;
+    array.reserve(count);
+    stack = VectorStack<T>(std::move(array));
+}
+
+void perItem(benchmark::State& state, std::size_t items)
+{
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(items),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+// Runs each round in turn, every iteration, timed apart: what slows the machine for a while slows
+// them all alike, so their ratios hold still where their times do not. Returns each round's
+// seconds in all.
+template <std::size_t N>
+std::array<double, N> timeInTurn(benchmark::State& state,
+                                 const std::array<std::function<void()>, N>& rounds)
+{
+    // Where an array lands beside the items decides whether their addresses collide in the low
+    // bits, which slows loads and stores for no fault of the container. A spacer of a new size
+    // before each container's memory moves it elsewhere in every repetition, and the median over
+    // the repetitions is then no one placement's.
+    static std::mt19937 placement(1); // NOLINT(cert-msc32-c,cert-msc51-cpp): replayable
+    std::array<std::vector<char>, N> spacers;
+    for (std::size_t i = 0; i < N; ++i) {
+        spacers[i].resize(64 * (1 + placement() % 64));
+        rounds[i]();
+    }
+
+    std::array<double, N> seconds{};
+    std::size_t first = 0;
+    for (auto _ : state) {
+        double iteration = 0;
+        // Each takes its turn at going first.
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::size_t which = (first + i) % N;
+            const auto start = std::chrono::steady_clock::now();
+            rounds[which]();
+            benchmark::ClobberMemory();
+            const double taken =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds[which] += taken;
+            iteration += taken;
+        }
+        first = (first + 1) % N;
+        state.SetIterationTime(iteration);
+    }
+    return seconds;
+}
+
+// One stack for every round, as in a loop: it has held this many items before.
+template <typename S, typename Kind, Fill In, Drain Out>
+void fillDrainSteady(benchmark::State& state)
+{
+    auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
+    S stack;
+    // Reaches the depth outside fillDrain, so that callgrind finds in fillDrain the rounds alone.
+    for (const auto& item : items)
+        stack.push(item);
+    while (!stack.empty())
+        stack.pop();
+    for (auto _ : state) {
+        fillDrain<In, Out>(stack, items);
+        benchmark::ClobberMemory();
+    }
+    perItem(state, items.size());
+}
+
+std::string nameOf(const char* benchmarkCase, const char* kind, bool move, const char* stack)
+{
+    return std::string(benchmarkCase) + "/" + kind + (move ? "/rvalue/" : "/lvalue/") + stack;
+}
 
 // Stack<T> without its checks: the same array of records, so that the two set side by side
 // show what the checks cost, and this beside std::stack over std::vector what the records cost.
@@ -37,7 +226,6 @@ public:
     void push(const T& item) { base::emplace_back(item); }
     void push(T&& item) { base::emplace_back(std::move(item)); }
     using base::empty;
-    using base::reserve;
     void pop() { base::pop_back(); }
     T& top() { return base::back().data; }
 };
@@ -100,9 +288,6 @@ void steadyPaired(benchmark::State& state)
     UncheckedRecords<T> unchecked;
     VectorStack<T> vectorStack;
     DequeStack<T> dequeStack;
-    reserveAtRandom(stack, items.size());
-    reserveAtRandom(unchecked, items.size());
-    reserveAtRandom(vectorStack, items.size());
     constexpr Fill in = plainFill<Move>;
     constexpr Drain out = plainDrain<Move>;
     const auto seconds = timeInTurn<4>(state, {[&] { fillDrain<in, out>(stack, items); },
@@ -113,6 +298,38 @@ void steadyPaired(benchmark::State& state)
     state.counters["Stack/deque"] = seconds[0] / seconds[3];
     state.counters["checks"] = seconds[0] / seconds[1];
     state.counters["records"] = seconds[1] / seconds[2];
+}
+
+// Items moved in and popped out by value, against std::stack's idiom of moving top() out into an
+// item of its own before pop(), and against the same idiom on Stack itself.
+template <typename Kind>
+void popValuePaired(benchmark::State& state)
+{
+    using T = typename Kind::type;
+    auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
+    Stack<T> stack;
+    Stack<T> topPopStack;
+    VectorStack<T> vectorStack;
+    const auto seconds =
+        timeInTurn<3>(state, {[&] { fillDrain<Fill::move, Drain::popValue>(stack, items); },
+                              [&] { fillDrain<Fill::move, Drain::takeTop>(topPopStack, items); },
+                              [&] { fillDrain<Fill::move, Drain::takeTop>(vectorStack, items); }});
+    state.counters["Stack/vector"] = seconds[0] / seconds[2];
+    state.counters["Stack/topPop"] = seconds[0] / seconds[1];
+}
+
+// Items copied in by emplace, against std::stack's emplace.
+template <typename Kind>
+void emplacePaired(benchmark::State& state)
+{
+    using T = typename Kind::type;
+    auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
+    Stack<T> stack;
+    VectorStack<T> vectorStack;
+    const auto seconds =
+        timeInTurn<2>(state, {[&] { fillDrain<Fill::emplace, Drain::read>(stack, items); },
+                              [&] { fillDrain<Fill::emplace, Drain::read>(vectorStack, items); }});
+    state.counters["Stack/vector"] = seconds[0] / seconds[1];
 }
 
 // One push, then top and pop, on a stack that stays 1000 deep.
@@ -164,6 +381,24 @@ void registerKind()
     sizes(add("steady", "unchecked", fillDrainSteady<UncheckedRecords<T>, Kind, in, out>));
 
     sizes(add("paired", "all", steadyPaired<Kind, Move>)->UseManualTime());
+
+    // The value-returning pop takes rvalues back out; emplace copies lvalues in. The steady runs
+    // at one size are there for the instruction counts.
+    if constexpr (Move) {
+        sizes(add("pairedPopValue", "all", popValuePaired<Kind>)->UseManualTime());
+        add("steady", "Stack.popValue", fillDrainSteady<Stack<T>, Kind, in, Drain::popValue>)
+            ->Arg(1000);
+        add("steady", "Stack.takeTop", fillDrainSteady<Stack<T>, Kind, in, Drain::takeTop>)
+            ->Arg(1000);
+        add("steady", "vector.takeTop", fillDrainSteady<VectorStack<T>, Kind, in, Drain::takeTop>)
+            ->Arg(1000);
+    } else {
+        sizes(add("pairedEmplace", "all", emplacePaired<Kind>)->UseManualTime());
+        add("steady", "Stack.emplace", fillDrainSteady<Stack<T>, Kind, Fill::emplace, out>)
+            ->Arg(1000);
+        add("steady", "vector.emplace", fillDrainSteady<VectorStack<T>, Kind, Fill::emplace, out>)
+            ->Arg(1000);
+    }
 
     add("pushTopPop", "Stack", pushTopPop<Stack<T>, Kind, Move>);
     add("pushTopPop", "vector", pushTopPop<VectorStack<T>, Kind, Move>);

@@ -9,14 +9,7 @@
 #   WORK_DIR    a folder of this test's own;  CONFIG  the build configuration (may be empty)
 #   GENERATOR, CXX_COMPILER, CXX_FLAGS, TOOLCHAIN_FILE: as the stack project's build has them
 #   RUNNER      what runs the consumer (a list; may be empty)
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "${command}\nfailed (${status}):\n${out}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 
 function(expect_files prefix)
   foreach(expected IN LISTS ARGN)
