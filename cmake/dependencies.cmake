@@ -1,8 +1,7 @@
 # The test and benchmark frameworks: the installed ones where CMake finds them, and otherwise a
 # pinned release, fetched and built with the project. FETCHCONTENT_SOURCE_DIR_GOOGLETEST (or
-# _BENCHMARK) names a source tree to build in place of the download, and
-# FETCHCONTENT_TRY_FIND_PACKAGE_MODE=NEVER skips the installed ones, as a build for another
-# platform or standard library must.
+# _BENCHMARK) names a source tree to build in place of both the installed one and the download,
+# as a build for another platform or standard library must.
 include_guard(GLOBAL)
 include(FetchContent)
 

@@ -16,13 +16,8 @@ if(WIN32)
             -DDEMO=${unpacked}/package.zip/${STACK_PACKAGE_FILE_NAME}/bin/stack-demo.exe
             -DWINDOWS=TRUE "-DRUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/demo_output.cmake)
-  set_tests_properties(package.zip.demo PROPERTIES FIXTURES_REQUIRED package.zip)
-  if(CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine")
-    # Wine reports on standard error when it first makes its prefix; make it before the demo runs.
-    add_test(NAME wine.prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)
-    set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine)
-    set_tests_properties(package.zip.demo PROPERTIES FIXTURES_REQUIRED "package.zip;wine")
-  endif()
+  set_tests_properties(package.zip.demo PROPERTIES
+    FIXTURES_REQUIRED "package.zip;${STACK_WINE_FIXTURE}")
 else()
   stack_add_unpack_test(package.tgz "*.tar.gz")
   add_test(NAME package.tgz.demo
