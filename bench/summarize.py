@@ -34,24 +34,35 @@ def main(path):
     rows = {}
     faults = {}
     paired = {}
+    spreads = {}
     for run in results["benchmarks"]:
-        if run.get("aggregate_name") != "median":
+        aggregate = run.get("aggregate_name")
+        if aggregate not in ("median", "cv"):
             continue
         benchmark_case, kind, pushes, implementation, *size = run["run_name"].split("/")
         key = (benchmark_case, kind, pushes, int(size[0]) if size else None)
         if benchmark_case in PAIRED:
-            paired.setdefault(benchmark_case, {})[key[1:]] = run
+            (paired if aggregate == "median" else spreads).setdefault(
+                benchmark_case, {})[key[1:]] = run
+            continue
+        if aggregate != "median":
             continue
         rows.setdefault(key, {})[implementation] = run["per_item"] * 1e9
         if "faults_per_item" in run:
             faults.setdefault(key, {})[implementation] = run["faults_per_item"] * 1000
 
     context = results["context"]
-    print_paired(paired)
+    print_paired(paired, spreads)
     print(f"{context.get('compiler', '')}; {context['num_cpus']} CPUs at "
           f"{context['mhz_per_cpu']} MHz; Google Benchmark library built as "
           f"{context['library_build_type']}")
     print()
+    if rows:
+        print_every_case(rows, faults)
+
+
+def print_every_case(rows, faults):
+    """Each implementation timed on its own, one after another."""
     print("| case | items | pushes | N | Stack | Stack+reserve | unchecked records "
           "| std::stack (vector) | std::stack (vector+reserve) | std::stack (deque) "
           "| Stack / vector | Stack / deque |")
@@ -81,8 +92,9 @@ def main(path):
         print("Median page faults per 1000 items in the cold case: memory new to the process.")
 
 
-def print_paired(paired):
-    """The cases timed round by round in turn: the ratios to hold to."""
+def print_paired(paired, spreads):
+    """The cases timed round by round in turn: the ratios to hold to, and how far the
+    repetitions of the least steady of them spread."""
     for benchmark_case, (caption, columns) in PAIRED.items():
         runs = paired.get(benchmark_case)
         if not runs:
@@ -94,6 +106,12 @@ def print_paired(paired):
             print(f"| {key[0]} | {key[1]} | {key[2]} | " + " | ".join(cells) + " |")
         print()
         print(caption)
+        cvs = [(cv[counter], key, heading) for key, cv in spreads.get(benchmark_case, {}).items()
+               for heading, counter in columns if counter in cv]
+        if cvs:
+            cv, key, heading = max(cvs)
+            print(f"Widest spread over the repetitions: a coefficient of variation of {cv:.3f} "
+                  f"({heading}, {' '.join(map(str, key))}).")
         print()
 
 

@@ -7,7 +7,25 @@ set -eu
 shell=$2
 work=$(mktemp -d)
 socket=
-trap '[ -z "$socket" ] || tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+shellPid=
+# True while the process runs; one that has ended but is not yet reaped counts as ended.
+running() {
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  case $state in Z*) return 1 ;; esac
+}
+# Ends the tmux server and waits until its shell has gone: a shell that is hung up on may still
+# be writing as it exits, and nothing may write into the work folder while it is removed.
+stopShell() {
+  [ -n "$socket" ] || return 0
+  tmux -S "$socket" kill-server 2>/dev/null || true
+  waited=0
+  while [ -n "$shellPid" ] && running "$shellPid" && [ "$waited" -lt 200 ]; do
+    waited=$((waited + 1))
+    sleep 0.05
+  done
+  socket=
+}
+trap 'stopShell; rm -rf "$work"' EXIT
 # A copy under a path of its own, so that its process is told apart from any other demo's.
 demo=$work/stack-demo
 cp "$1" "$demo"
@@ -26,12 +44,13 @@ fail() {
   exit 1
 }
 
-# Runs CHECK (a shell function) every 50 ms until it succeeds; fails with MESSAGE after 10 s.
+# Runs CHECK (a shell function) every 50 ms until it succeeds; fails with MESSAGE after 30 s, long
+# enough for a machine whose every core is busy.
 waitUntil() {
   tries=0
   until "$1"; do
     tries=$((tries + 1))
-    [ "$tries" -lt 200 ] || fail "$2"
+    [ "$tries" -lt 600 ] || fail "$2"
     sleep 0.05
   done
 }
@@ -61,11 +80,13 @@ checkShellsSettings() {
 
 # A new shell on a new terminal, with the demo started and stopped by Ctrl-Z at its pause.
 startShell() {
-  [ -z "$socket" ] || tmux -S "$socket" kill-server 2>/dev/null || true
+  stopShell
   socket=$work/tmux$checks
+  # HISTFILE empty: bash writes no history file when it is hung up on.
   tmux -S "$socket" -f /dev/null new-session -d -s job -x 160 -y 40 \
-    "env -i PATH=/usr/bin:/bin TERM=screen HOME=$work PS1='$ ' $command"
+    "exec env -i PATH=/usr/bin:/bin TERM=screen HOME=$work HISTFILE= PS1='$ ' $command"
   tty=$(tmux -S "$socket" display-message -p -t job '#{pane_tty}')
+  shellPid=$(tmux -S "$socket" display-message -p -t job '#{pane_pid}')
   waitFor '$'
   keys "$demo" Enter
   waitFor "Press any key to continue . . ."
