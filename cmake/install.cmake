@@ -8,9 +8,9 @@ set(STACK_PACKAGE_DIR ${CMAKE_INSTALL_DATADIR}/cmake/stack)
 
 # In a folder of its own, as include/stack/stack.hpp; the package's include folder is that one,
 # so that #include "stack.hpp" works as in the build tree.
-install(FILES ${PROJECT_SOURCE_DIR}/src/stack.hpp
+install(FILES ${PROJECT_SOURCE_DIR}/include/stack.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/stack COMPONENT library)
-install(TARGETS stack EXPORT stackTargets)
+install(TARGETS stack_stack EXPORT stackTargets)
 install(EXPORT stackTargets NAMESPACE stack:: DESTINATION ${STACK_PACKAGE_DIR} COMPONENT library)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/stackConfig.cmake.in
@@ -31,8 +31,9 @@ install(FILES ${PROJECT_BINARY_DIR}/stack.pc
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT library)
 else()
+  # Named here: CMAKE_INSTALL_DOCDIR is a parent's own folder where the parent set it first.
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-    DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright COMPONENT library)
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/stack RENAME copyright COMPONENT library)
 endif()
 
 if(STACK_BUILD_DEMO)

@@ -3,7 +3,10 @@
 #               component alone, and finds it there with find_package;
 #               pkgconfig: the same prefix, compiled with what pkg-config says;
 #               unpacked: PREFIX holds a package's unpacked files: find_package and pkg-config;
-#               source: takes the stack project's source folder with FetchContent
+#               source: takes the stack project's source folder with FetchContent, in a
+#               project whose own program is named stack;
+#               subdirectory: the same with add_subdirectory and a binary folder;
+#               exporter: a parent that installs, exports and packages a library linking it
 #   SOURCE_DIR  the stack project's source folder;  BINARY_DIR  its build folder
 #   PREFIX      with unpacked: the folder the package's files were unpacked into
 #   WORK_DIR    a folder of this test's own;  CONFIG  the build configuration (may be empty)
@@ -54,9 +57,9 @@ function(install_into prefix)
   endforeach()
 endfunction()
 
-# Configures, builds and runs the consumer project with the extra configure arguments given.
-function(build_with_cmake build)
-  set(configure -S ${SOURCE_DIR}/tests/consumer -B ${build} -G ${GENERATOR}
+# Configures and builds the project in SOURCE with the extra configure arguments given.
+function(configure_and_build source build)
+  set(configure -S ${source} -B ${build} -G ${GENERATOR}
     -DCMAKE_BUILD_TYPE=${CONFIG} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
     ${ARGN})
   if(TOOLCHAIN_FILE)
@@ -68,9 +71,15 @@ function(build_with_cmake build)
   else()
     run(${CMAKE_COMMAND} --build ${build})
   endif()
-  file(GLOB_RECURSE consumer LIST_DIRECTORIES false ${build}/consumer ${build}/consumer.exe)
+endfunction()
+
+# Configures, builds and runs the consumer project, whose program is PROGRAM, with the extra
+# configure arguments given.
+function(build_with_cmake build program)
+  configure_and_build(${SOURCE_DIR}/tests/consumer ${build} ${ARGN})
+  file(GLOB_RECURSE consumer LIST_DIRECTORIES false ${build}/${program} ${build}/${program}.exe)
   if(NOT consumer)
-    message(FATAL_ERROR "no consumer program was built")
+    message(FATAL_ERROR "no ${program} program was built")
   endif()
   run(${RUNNER} ${consumer})
 endfunction()
@@ -81,7 +90,7 @@ function(build_with_cmake_package prefix)
     # A cross build finds packages only below its root folders.
     list(APPEND found -DCMAKE_FIND_ROOT_PATH=${prefix})
   endif()
-  build_with_cmake(${WORK_DIR}/cmake-build ${found})
+  build_with_cmake(${WORK_DIR}/cmake-build consumer ${found})
 endfunction()
 
 # As a build without CMake would: c++ $(pkg-config --cflags stack) main.cpp
@@ -108,6 +117,27 @@ elseif(USE STREQUAL "unpacked")
   expect_files(${PREFIX} ${library_files})
   build_with_cmake_package(${PREFIX})
   build_with_pkgconfig(${PREFIX})
+elseif(USE STREQUAL "subdirectory")
+  build_with_cmake(${WORK_DIR}/cmake-build consumer -DSTACK_USE=subdirectory
+                   -DSTACK_SOURCE_DIR=${SOURCE_DIR})
+elseif(USE STREQUAL "exporter")
+  # The parent's package keeps the parent's name, and its installed tree holds what its exported
+  # target needs: the header and the stack's own package files, beside the parent's.
+  set(build ${WORK_DIR}/exporter-build)
+  configure_and_build(${SOURCE_DIR}/tests/exporter ${build} -DSTACK_SOURCE_DIR=${SOURCE_DIR})
+  run(${CMAKE_COMMAND} -E chdir ${build} cpack)
+  file(GLOB packages RELATIVE ${build} ${build}/*.tar.gz)
+  if(NOT packages STREQUAL "mylib-2.3.tar.gz")
+    message(FATAL_ERROR "the parent's cpack made ${packages}, not mylib-2.3.tar.gz")
+  endif()
+  set(prefix ${WORK_DIR}/prefix)
+  run(${CMAKE_COMMAND} --install ${build} --prefix ${prefix})
+  expect_files(${prefix} ${library_files} share/cmake/mylib/mylibTargets.cmake
+               share/doc/stack/copyright)
+  file(READ ${prefix}/share/doc/mylib/copyright text)
+  if(NOT text MATCHES "project\\(mylib")
+    message(FATAL_ERROR "the parent's own copyright file was overwritten")
+  endif()
 else()
-  build_with_cmake(${WORK_DIR}/cmake-build -DSTACK_USE=source -DSTACK_SOURCE_DIR=${SOURCE_DIR})
+  build_with_cmake(${WORK_DIR}/cmake-build stack -DSTACK_USE=source -DSTACK_SOURCE_DIR=${SOURCE_DIR})
 endif()

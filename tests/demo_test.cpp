@@ -1,5 +1,6 @@
 // Runs the stack-demo program as a user's shell would: redirected, on a broken output, on a
 // terminal.
+#include "pause.hpp"
 #include "support.hpp"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -203,9 +205,10 @@ protected:
         ASSERT_GE(terminal, 0);
     }
 
-    // Starts the demo with the terminal as its input and its error stream, and as its output
-    // unless OUTPUT names a file; IGNORED, if not 0, is a signal it inherits as ignored.
-    void start(const char* output = nullptr, int ignored = 0)
+    // Starts the demo, or RUN in its place, with the terminal as its controlling one, its input
+    // and its error stream, and as its output unless OUTPUT names a file; IGNORED, if not 0, is
+    // a signal it inherits as ignored.
+    void start(const char* output = nullptr, int ignored = 0, void (*run)() = execDemo)
     {
         pid = fork();
         if (pid == 0) {
@@ -219,7 +222,7 @@ protected:
                 static_cast<void>(signal(ignored, SIG_IGN));
             close(terminal);
             close(master);
-            execDemo();
+            run();
         }
         ASSERT_GT(pid, 0);
     }
@@ -349,6 +352,109 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyOnATerminal,
                                            Key{{"functionKey5"}, "\x1b[15~"},
                                            Key{{"accentedLetter"}, "\xc3\xa9"}),
                          CaseName());
+
+// A typed Ctrl-C ends the program; whatever was typed behind it is dropped with the settings,
+// not left for the shell.
+TEST_F(OnATerminal, WhatFollowsACtrlCIsDroppedWithTheSettings)
+{
+    start();
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+
+    send("\x03typed");
+    const int status = waitForExit(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "wait status " << status;
+    EXPECT_EQ(unreadInput(), "");
+}
+
+// The system call the process is in, as the kernel tells it, or -1 where it does not.
+long currentSystemCall(pid_t process)
+{
+    std::ifstream file("/proc/" + std::to_string(process) + "/syscall");
+    long number = -1;
+    file >> number;
+    return number;
+}
+
+bool inPoll(pid_t process)
+{
+    const long number = currentSystemCall(process);
+#ifdef SYS_poll
+    if (number == SYS_poll)
+        return true;
+#endif
+    return number == SYS_ppoll;
+}
+
+// The rest of a key that comes a moment after its first byte, as over a slow line, is still
+// the key's: the pause reads it, and the shell never sees it.
+TEST_F(OnATerminal, TheRestOfAKeyThatComesLateIsReadWithIt)
+{
+    start();
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+    if (currentSystemCall(pid) < 0)
+        GTEST_SKIP() << "the kernel does not tell which system call a process is in";
+
+    // The rest goes once the first byte has been read: while the pause waits for more, or,
+    // were there no such wait, once it has ended.
+    send("\x1b");
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    while (!inPoll(pid) && waitpid(pid, nullptr, WNOHANG) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    send("[A");
+    EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
+    EXPECT_EQ(unreadInput(), "");
+}
+
+// A terminal left non-blocking by another program must not end the wait before a key.
+TEST_F(OnATerminal, WaitsForAKeyOnANonBlockingTerminal)
+{
+    ASSERT_EQ(fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK), 0);
+    start();
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    EXPECT_TRUE(stillRunning()) << "the pause ended with no key pressed";
+
+    send("k");
+    EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
+    EXPECT_EQ(readUntil(prompt + "\r\n"), terminalLines + prompt + "\r\n");
+}
+
+// The signals the pause handles, with a handler of the caller's own in force before it.
+constexpr std::array<int, 7> pauseSignals{SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
+                                          SIGTSTP, SIGTTIN, SIGCONT};
+
+extern "C" void callersHandler(int /*signalNumber*/) {}
+
+// In the child: the pause between the caller's handlers, which must be in force again after it.
+void pauseBetweenOwnHandlers()
+{
+    struct sigaction own {};
+    own.sa_handler = callersHandler;
+    sigemptyset(&own.sa_mask);
+    for (int signalNumber : pauseSignals)
+        sigaction(signalNumber, &own, nullptr);
+    pauseConsole();
+    for (int signalNumber : pauseSignals) {
+        struct sigaction now {};
+        sigaction(signalNumber, nullptr, &now);
+        if (now.sa_handler != callersHandler)
+            _exit(3);
+    }
+    _exit(0);
+}
+
+TEST_F(OnATerminal, TheCallersHandlersAreBackAfterThePause)
+{
+    start(nullptr, 0, pauseBetweenOwnHandlers);
+    EXPECT_EQ(readUntil(prompt), prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+    send("k");
+    const int status = waitForExit(pid);
+    EXPECT_TRUE(exitedWith(status, 0))
+        << "a handler other than the caller's was in force: " << status;
+}
 
 // The report comes while the user can still read it, before the pause, not after the key.
 TEST_F(OnATerminal, ReportsAnOutputThatCannotBeWrittenBeforeThePause)

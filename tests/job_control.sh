@@ -56,6 +56,8 @@ waitUntil() {
 }
 
 shown() { screen | grep -qF -- "$wanted"; }
+# The shell's prompt is the last thing on the terminal.
+promptLast() { screen | sed '/^ *$/d' | tail -n 1 | grep -qx '\$ *'; }
 shownAsLine() { screen | grep -qxE -- "$wanted"; }
 waitFor() {
   wanted=$1
@@ -78,7 +80,19 @@ checkShellsSettings() {
   screen | grep -qx "modes$checks=2" || fail "$1"
 }
 
-# A new shell on a new terminal, with the demo started and stopped by Ctrl-Z at its pause.
+# The terminal's line editing and echo, read from outside, as the words stty gives them.
+modes() { stty -F "$tty" -a | tr -s ' ;' '\n\n' | grep -x -E -e '-?(icanon|echo)' | tr '\n' ' '; }
+
+# True when the demo is stopped by its own handler for a read from the background: stopped, and
+# with every handler given back (SigCgt all zeros), which a stop by SIGSTOP alone never does.
+stoppedAtItsRead() {
+  pid=$(pgrep -x -f "$demo") || return 1
+  grep -q '^State:[[:space:]]*T' "/proc/$pid/status" &&
+    grep -qx 'SigCgt:[[:space:]]*0*' "/proc/$pid/status"
+}
+
+# A new shell on a new terminal, with the demo started and stopped at its pause: by Ctrl-Z, or
+# with "sigstop" by a SIGSTOP from outside, which no handler sees.
 startShell() {
   stopShell
   socket=$work/tmux$checks
@@ -91,19 +105,48 @@ startShell() {
   keys "$demo" Enter
   waitFor "Press any key to continue . . ."
   waitUntil singleKeyMode "the pause did not enter its single-key mode"
-  keys C-z
+  if [ "${1-}" = sigstop ]; then
+    kill -STOP "$(pgrep -x -f "$demo")"
+  else
+    keys C-z
+  fi
   waitFor "Stopped"
+}
+
+# One key ends the wait, unechoed, and the shell has line editing and echo again.
+endWithOneKey() {
+  waitUntil singleKeyMode "after fg the pause waits without its single-key mode"
+  keys k
+  waitUntil demoEnded "one key after fg did not end the wait"
+  screen | grep -qF "continue . . . k" && fail "the key was echoed"
+  checkShellsSettings "the demo left the terminal without line editing or echo"
 }
 
 # Ctrl-Z, then fg and one key.
 startShell
 checkShellsSettings "while the demo is stopped the shell has a terminal without line editing or echo"
 keys fg Enter
-waitUntil singleKeyMode "after fg the pause waits without its single-key mode"
-keys k
-waitUntil demoEnded "one key after fg did not end the wait"
-screen | grep -qF "continue . . . k" && fail "the key was echoed"
-checkShellsSettings "the demo left the terminal without line editing or echo"
+endWithOneKey
+
+# SIGSTOP, then fg: continued without its stop handler having run, the pause takes up its wait.
+startShell sigstop
+keys fg Enter
+endWithOneKey
+
+# SIGSTOP, then bg: the demo's next read stops it again, and in the background it must leave the
+# settings of the shell, which now has the terminal, as they are: those of its idle prompt after
+# the stop. Then fg and one key.
+if [ -r /proc/self/status ]; then
+  startShell sigstop
+  waitUntil promptLast "no prompt after the stop"
+  idle=$(modes)
+  keys bg Enter
+  waitUntil stoppedAtItsRead "after bg the demo did not stop at its read"
+  [ "$(modes)" = "$idle" ] ||
+    fail "in the background the demo changed the shell's settings from '$idle' to '$(modes)'"
+  keys fg Enter
+  endWithOneKey
+fi
 
 # Ctrl-Z, then kill %1: the stopped demo ends, and leaves the terminal as the shell had it. A
 # stopped process takes no signal but SIGKILL until it is continued: bash's kill continues the job

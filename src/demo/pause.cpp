@@ -39,23 +39,32 @@ volatile std::sig_atomic_t settingsChanged = 0;
 // Set while the pause waits: only then may a continued program take the terminal again.
 volatile std::sig_atomic_t waiting = 0;
 
+// Only a process of the terminal's foreground may change its settings; any other would be
+// stopped for trying, or, with SIGTTOU blocked, would write over the settings of the job that
+// has the terminal. A terminal that is not the program's controlling one has no foreground to
+// respect.
+bool inForeground()
+{
+    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    return foreground == -1 || foreground == getpgrp();
+}
+
 // Puts the terminal's settings back, if they were changed, dropping what was typed but not read,
-// such as the rest of a key that sends several bytes.
+// such as the rest of a key that sends several bytes. In the background the terminal is another
+// job's, whose settings are not ours to replace; the saved ones are kept unwritten, for when the
+// program is back in the foreground, where the terminal may still hold single-key mode (a stop
+// by SIGSTOP leaves it so under a shell that does not reset it).
 void leaveSingleKeyMode()
 {
-    if (settingsChanged == 0)
+    if (settingsChanged == 0 || !inForeground())
         return;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
     settingsChanged = 0;
 }
 
-// Only a process of the terminal's foreground may change its settings; any other would be
-// stopped for trying, and would take the terminal from the job that has it. A terminal that is
-// not the program's controlling one has no foreground to respect.
 void enterSingleKeyMode()
 {
-    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
-    if (waiting == 0 || (foreground != -1 && foreground != getpgrp()))
+    if (waiting == 0 || !inForeground())
         return;
     if (settingsChanged == 0) {
         if (tcgetattr(STDIN_FILENO, &savedSettings) != 0)
@@ -177,13 +186,22 @@ private:
     sigset_t previousMask{};
 };
 
-// The next read, retried when a signal interrupts it: its count, or -1 on an error.
+// The next read, retried when a signal interrupts it: its count, or -1 on an error. A descriptor
+// left non-blocking (by another program sharing the terminal, say) is waited on until it has
+// something to read, as a blocking one would be.
 ssize_t readRetrying(void* buffer, std::size_t size)
 {
     for (;;) {
         const ssize_t count = read(STDIN_FILENO, buffer, size);
-        if (count >= 0 || errno != EINTR)
+        if (count >= 0)
             return count;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd ready{STDIN_FILENO, POLLIN, 0};
+            if (poll(&ready, 1, -1) < 0 && errno != EINTR)
+                return -1;
+        } else if (errno != EINTR) {
+            return -1;
+        }
     }
 }
 

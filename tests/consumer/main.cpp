@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view> // compiles only if the library brought C++17 with it
 
-#if __has_include("pause.hpp")
-#error "the library's include folder holds the demonstration's header too"
+#if __has_include("pause.hpp") || __has_include("demo/pause.hpp")
+#error "the library's include folder reaches the demonstration's header"
 #endif
 
 int main()
