@@ -1,8 +1,8 @@
 // A checked last-in, first-out stack over std::vector, its element record and its error.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -80,13 +80,23 @@ struct qElem {
         : data(std::move(item))
     {
     }
-    // Builds the item itself from the arguments, so that emplace needs no temporary T.
+    // Builds the item itself from the arguments, so that emplace needs no temporary T. What the
+    // arguments convert to is the caller's choice, as with std::vector::emplace_back, so the
+    // conversion warnings that a system header would never raise are not raised here either.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#endif
     template <typename... Args>
     explicit qElem(std::in_place_t /*tag*/,
                    Args&&... args) noexcept(std::is_nothrow_constructible_v<T, Args...>)
         : data(std::forward<Args>(args)...)
     {
     }
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 };
 
 // The array's first element is the bottom of the stack and its last is the top. The base
@@ -104,8 +114,21 @@ public:
     Stack() = default;
     // The first item ends up at the bottom and the last on top, each copied (or moved) once.
     Stack(std::initializer_list<T> items) : base(items.begin(), items.end()) {}
+    // Each item is built in place from what the iterator gives, as emplace builds it, so that
+    // items made by an explicit conversion are taken as std::vector takes them.
     template <typename InputIterator, typename = stack_detail::RequireInputIterator<InputIterator>>
-    Stack(InputIterator first, InputIterator last) : base(first, last)
+    Stack(InputIterator first, InputIterator last)
+    {
+        using Category = typename std::iterator_traits<InputIterator>::iterator_category;
+        if constexpr (std::is_convertible_v<Category, std::forward_iterator_tag>)
+            base::reserve(static_cast<size_type>(std::distance(first, last)));
+        for (; first != last; ++first)
+            base::emplace_back(std::in_place, *first);
+    }
+    // As std::stack's constructors from its container: the vector's first item at the bottom.
+    explicit Stack(const std::vector<T>& items) : base(items.begin(), items.end()) {}
+    explicit Stack(std::vector<T>&& items)
+        : base(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()))
     {
     }
 
@@ -146,14 +169,14 @@ public:
     }
 
     // The item leaves by a move where the move cannot throw (or there is no copy); otherwise it is
-    // copied, and the record goes only once the copy has succeeded, so that a failure leaves the
-    // stack as it was.
+    // copied. The result is built in the return statement itself, straight into the caller's
+    // object, and the record goes only once that has succeeded, so that a failure leaves the
+    // stack as it was, whatever the compiler elides.
     T popValue()
     {
         checkNotEmpty();
-        T item(std::move_if_noexcept(base::back().data));
-        base::pop_back();
-        return item;
+        const PopOnSuccess pop(*this);
+        return T(std::move_if_noexcept(base::back().data));
     }
 
     [[nodiscard]] T* tryTop() noexcept
@@ -171,9 +194,8 @@ public:
     {
         if (base::empty())
             return std::nullopt;
-        std::optional<T> item(std::in_place, std::move_if_noexcept(base::back().data));
-        base::pop_back();
-        return item;
+        const PopOnSuccess pop(*this);
+        return std::optional<T>(std::in_place, std::move_if_noexcept(base::back().data));
     }
 
     Stack& pushChained(const T& item)
@@ -203,21 +225,32 @@ public:
     // The items compared from the bottom up, as std::stack compares its containers; the records'
     // other field takes no part. Each is declared here so that the private base's operators are
     // never the ones found, and is only compiled where it is used.
+    // The loops walk by index, so that no operator of the items' namespace (a generic comma or
+    // !=, found through the iterators' type) can take part.
     friend bool operator==(const Stack& a, const Stack& b)
     {
         static_assert(stack_detail::hasEqual<T>,
                       "comparing stacks with == or != needs operator== on the items");
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                          [](const qElem<T>& x, const qElem<T>& y) { return x.data == y.data; });
+        if (a.size() != b.size())
+            return false;
+        for (size_type i = 0; i != a.size(); ++i) {
+            if (!(a.item(i) == b.item(i)))
+                return false;
+        }
+        return true;
     }
     friend bool operator!=(const Stack& a, const Stack& b) { return !(a == b); }
     friend bool operator<(const Stack& a, const Stack& b)
     {
         static_assert(stack_detail::hasLess<T>,
                       "ordering stacks with <, <=, > or >= needs operator< on the items");
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(),
-            [](const qElem<T>& x, const qElem<T>& y) { return x.data < y.data; });
+        for (size_type i = 0; i != a.shared(b); ++i) {
+            if (a.item(i) < b.item(i))
+                return true;
+            if (b.item(i) < a.item(i))
+                return false;
+        }
+        return a.size() < b.size();
     }
     friend bool operator>(const Stack& a, const Stack& b) { return b < a; }
     friend bool operator<=(const Stack& a, const Stack& b) { return !(b < a); }
@@ -229,10 +262,8 @@ public:
     {
         using Order = decltype(stack_detail::synthThreeWay(std::declval<const T&>(),
                                                            std::declval<const T&>()));
-        auto x = a.begin();
-        auto y = b.begin();
-        for (; x != a.end() && y != b.end(); ++x, ++y) {
-            if (const Order order = stack_detail::synthThreeWay(x->data, y->data);
+        for (size_type i = 0; i != a.shared(b); ++i) {
+            if (const Order order = stack_detail::synthThreeWay(a.item(i), b.item(i));
                 std::is_neq(order))
                 return order;
         }
@@ -241,6 +272,37 @@ public:
 #endif
 
 private:
+    // Removes the top record as the handing-out function returns, unless an exception is leaving
+    // it. Where taking the item out cannot throw, there is nothing to ask.
+    class PopOnSuccess {
+        static constexpr bool cannotFail =
+            std::is_nothrow_constructible_v<T, decltype(std::move_if_noexcept(std::declval<T&>()))>;
+
+    public:
+        explicit PopOnSuccess(Stack& stack) noexcept : stack_(stack) {}
+        PopOnSuccess(const PopOnSuccess&) = delete;
+        PopOnSuccess& operator=(const PopOnSuccess&) = delete;
+        ~PopOnSuccess()
+        {
+            if (cannotFail || std::uncaught_exceptions() == exceptions_)
+                stack_.base::pop_back();
+        }
+
+    private:
+        Stack& stack_;
+        long exceptions_ = cannotFail ? 0 : std::uncaught_exceptions(); // as wide as a pointer
+    };
+
+    const T& item(size_type i) const
+    {
+        return base::operator[](i).data;
+    }
+    // How many items from the bottom up the two stacks both have.
+    size_type shared(const Stack& other) const
+    {
+        return base::size() < other.size() ? base::size() : other.size();
+    }
+
     void checkNotEmpty() const
     {
         if (base::empty())
@@ -258,4 +320,17 @@ private:
 // As std::stack's own guide for an iterator pair: the items' type is the stack's.
 template <typename InputIterator, typename = stack_detail::RequireInputIterator<InputIterator>>
 Stack(InputIterator, InputIterator)
+    -> Stack<typename std::iterator_traits<InputIterator>::value_type>;
+
+// Braces must not change what code written for std::stack means. std::stack{container} is a stack
+// of the container's items, so Stack{container} is too: from a std::vector<T> it is built so, and
+// from any other container it fails to compile rather than hold the container as one item.
+// Likewise Stack{first, last} is a stack of what the iterators give, never of the two iterators;
+// pointers are left out, so that Stack{"a", "b"} stays a stack of two strings.
+template <typename Container, typename = typename Container::value_type,
+          typename = decltype(std::declval<const Container&>().begin())>
+Stack(std::initializer_list<Container>) -> Stack<typename Container::value_type>;
+template <typename InputIterator, typename = stack_detail::RequireInputIterator<InputIterator>,
+          typename = std::enable_if_t<!std::is_pointer_v<InputIterator>>>
+Stack(std::initializer_list<InputIterator>)
     -> Stack<typename std::iterator_traits<InputIterator>::value_type>;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <new>
 #include <string>
@@ -195,5 +196,41 @@ INSTANTIATE_TEST_SUITE_P(
                       PopCase{{"tryPop"},
                               [](Stack<CopiedOut>& s) { return s.tryPop().value().text; }}),
     CaseName());
+
+// A std::deque's move may allocate (libstdc++'s does), so a pop that moved its result once more
+// after taking the record off could lose the item to a failed allocation.
+TEST(AllocationFailureOnPop, NeverLosesAnItemWhoseMoveAllocates)
+{
+    using Item = std::deque<int>;
+    // Each reads what it popped where it lies, with no move of the test's own that could fail
+    // in the pop's place.
+    const std::vector<std::function<bool(Stack<Item>&)>> popsTheTop{
+        [](Stack<Item>& s) {
+            return s.popValue() == Item{2, 2};
+        },
+        [](Stack<Item>& s) {
+            return s.tryPop() == Item{2, 2};
+        }};
+    for (const auto& pop : popsTheTop) {
+        Stack<Item> stack{Item{1}, Item{2, 2}};
+        for (long index = 0;; ++index) {
+            const long liveBefore = liveAllocations;
+            try {
+                const bool popped = [&] {
+                    const FailAllocation failing(index);
+                    return pop(stack);
+                }();
+                EXPECT_TRUE(popped) << "another item than the top came out";
+            } catch (const std::bad_alloc&) {
+                EXPECT_EQ(liveAllocations, liveBefore) << "failing " << index;
+                ASSERT_EQ(stack.size(), 2U) << "failing " << index;
+                ASSERT_EQ(stack.top(), (Item{2, 2})) << "failing " << index;
+                continue;
+            }
+            EXPECT_EQ(contentsOf(stack), std::vector<Item>{Item{1}});
+            break;
+        }
+    }
+}
 
 } // namespace

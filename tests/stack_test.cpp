@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <stack>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -435,6 +437,15 @@ TEST(Stack, TakesEachItemOfAListOrRangeOnceMovingFromMoveIterators)
     EXPECT_EQ(listed.top().value, 2);
 }
 
+TEST(Stack, BuildsEachItemOfARangeFromWhatTheIteratorGivesAllocatingOnce)
+{
+    // std::string is built from a std::string_view only explicitly, as std::vector builds it.
+    const std::vector<std::string_view> views{"x", "yy", "zzz"};
+    const Stack<std::string> stack(views.begin(), views.end());
+    EXPECT_EQ(contentsOf(stack), (Strings{"x", "yy", "zzz"}));
+    EXPECT_EQ(stack.capacity(), views.size()) << "a range of known length grew the array";
+}
+
 TEST(Stack, ClearEmptiesItAndShrinkToFitKeepsTheOrder)
 {
     Stack<std::string> stack{"a", "b", "c"};
@@ -507,7 +518,80 @@ TEST(Stack, HoldsItemsThatCannotBeCompared)
     EXPECT_EQ(b.popValue().value, 1);
 }
 
+// A library of the kind that overloads the comma for everything in its namespace, as expression
+// templates and assignment builders do: the stack must never call it.
+namespace dsl {
+struct Item {
+    int value;
+    friend bool operator==(const Item& a, const Item& b) { return a.value == b.value; }
+    friend bool operator<(const Item& a, const Item& b) { return a.value < b.value; }
+#ifdef STACK_THREE_WAY_COMPARISON
+    friend auto operator<=>(const Item& a, const Item& b)
+    {
+        return a.value <=> b.value;
+    }
+#endif
+};
+template <typename A, typename B>
+void operator,(const A&, const B&) = delete;
+} // namespace dsl
+
+TEST(Stack, ComparesItemsWhoseNamespaceOverloadsEveryOperator)
+{
+    const Stack<dsl::Item> a{dsl::Item{1}, dsl::Item{2}};
+    const Stack<dsl::Item> b{dsl::Item{1}, dsl::Item{3}};
+    EXPECT_TRUE(a == a);
+    EXPECT_TRUE(a != b);
+    EXPECT_TRUE(a < b);
+#ifdef STACK_THREE_WAY_COMPARISON
+    EXPECT_TRUE(std::is_lt(a <=> b));
+    EXPECT_TRUE(std::is_eq(b <=> b));
+#endif
+}
+
 // --- Stack in place of std::stack ------------------------------------------------------------
+
+// Whether Stack{arg}, with braces and no type named, deduces a stack at all.
+template <typename Arg, typename = void>
+constexpr bool bracesDeduce = false;
+template <typename Arg>
+constexpr bool bracesDeduce<Arg, std::void_t<decltype(Stack{std::declval<const Arg&>()})>> = true;
+
+// Code switched from std::stack keeps its meaning, or fails to compile; it never means another
+// thing. std::stack{container} is a stack of the container's items.
+static_assert(!bracesDeduce<std::deque<int>>, "would be one item, where std::stack has three");
+static_assert(!bracesDeduce<std::string>, "would be one item, where std::stack has characters");
+static_assert(bracesDeduce<int>);
+
+TEST(Stack, BracesAroundAVectorOrTwoIteratorsMeanWhatTheyMeanToStdStack)
+{
+    std::vector<int> items{1, 2, 3};
+    const std::stack fromStd{items};
+    const Stack fromVector{items};
+    static_assert(std::is_same_v<decltype(fromVector), const Stack<int>>);
+    EXPECT_EQ(fromVector.size(), fromStd.size());
+    EXPECT_EQ(fromVector.top(), fromStd.top());
+    const Stack fromParentheses(items);
+    EXPECT_EQ(contentsOf(fromParentheses), items);
+    const Stack<int> named{items};
+    EXPECT_EQ(contentsOf(named), items);
+    const Stack<int> moved(std::vector<int>{4, 5});
+    EXPECT_EQ(contentsOf(moved), (std::vector<int>{4, 5}));
+
+    // A stack of what the iterators give, as C++23's std::stack has it, never of two iterators.
+    const Stack fromIterators{items.begin(), items.end()};
+    static_assert(std::is_same_v<decltype(fromIterators), const Stack<int>>);
+    EXPECT_EQ(contentsOf(fromIterators), items);
+#if defined(__cpp_lib_adaptor_iterator_pair_constructor)
+    const std::stack stdFromIterators{items.begin(), items.end()};
+    EXPECT_EQ(stdFromIterators.size(), fromIterators.size());
+#endif
+
+    // Braces around items still list the items.
+    const Stack words{"a", "b"};
+    static_assert(std::is_same_v<decltype(words), const Stack<const char*>>);
+    EXPECT_EQ(words.size(), 2U);
+}
 
 // Code written for std::stack, using every member the two share; what it sees, in order.
 template <typename S>
@@ -642,6 +726,41 @@ TEST(Stack, AnItemThatCannotBeCopiedOutStaysOnTheStack)
 
         EXPECT_EQ(textsOf(stack), expected) << "depth " << depth;
     }
+}
+
+// Its copy never throws; its move throws while armed. Taking one out copies it, and must never
+// move it afterwards, or the item would be lost with the record already gone.
+struct ThrowingMove {
+    static inline bool armed = false;
+    int value;
+
+    explicit ThrowingMove(int v) : value(v) {}
+    ThrowingMove(const ThrowingMove&) noexcept = default;
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor,bugprone-exception-escape): on purpose
+    ThrowingMove(ThrowingMove&& other) noexcept(false) : value(other.value)
+    {
+        if (armed)
+            throw std::runtime_error("move failed");
+    }
+    ThrowingMove& operator=(const ThrowingMove&) = default;
+    ThrowingMove& operator=(ThrowingMove&&) noexcept = default;
+    ~ThrowingMove() = default;
+};
+
+TEST(Stack, HandsOutAnItemWhoseMoveThrowsByBuildingTheResultInPlace)
+{
+    Stack<ThrowingMove> stack;
+    stack.emplace(1);
+    stack.emplace(2);
+    ThrowingMove::armed = true;
+    const std::optional<ThrowingMove> second = stack.tryPop();
+    EXPECT_EQ(stack.size(), 1U);
+    const ThrowingMove first = stack.popValue();
+    ThrowingMove::armed = false;
+    EXPECT_TRUE(stack.empty());
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->value, 2);
+    EXPECT_EQ(first.value, 1);
 }
 
 // --- Stack against a model -------------------------------------------------------------------

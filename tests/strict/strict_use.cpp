@@ -1,0 +1,20 @@
+// Uses the stack the way a user's strictest build would, through a plain -I: the header must
+// raise no warning of its own.
+#include "stack.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+int main()
+{
+    Stack<std::string> words{"first", "second"};
+    words.emplace(3, 'x'); // an int where std::string takes a size
+    const std::vector<std::string_view> views{"a", "b"};
+    Stack<std::string> built(views.begin(), views.end());
+    Stack<long> numbers;
+    numbers.emplace(1);
+    const auto taken = words.popValue();
+    const auto maybe = words.tryPop();
+    return (words == built || words < built || taken.empty() || !maybe) ? 0 : 1;
+}
