@@ -27,8 +27,9 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/stack.pc.in ${PROJECT_BINARY_DIR}/sta
 install(FILES ${PROJECT_BINARY_DIR}/stack.pc
   DESTINATION ${CMAKE_INSTALL_DATADIR}/pkgconfig COMPONENT library)
 
-# Where Debian's packages keep a package's licence; elsewhere under its own name.
-if(WIN32)
+# Where Debian's packages keep a package's licence; in a Windows package under its own name.
+# Inside another project it keeps to a folder of its own, clear of the parent's files.
+if(WIN32 AND PROJECT_IS_TOP_LEVEL)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT library)
 else()
   # Named here: CMAKE_INSTALL_DOCDIR is a parent's own folder where the parent set it first.

@@ -13,6 +13,15 @@
 #include <utility>
 #include <vector>
 
+// Built without exceptions (-fno-exceptions, or MSVC without /EHsc), a failed check cannot
+// throw: it ends the program with the error's message, as the standard library does there.
+#if defined(__cpp_exceptions) || defined(_CPPUNWIND)
+#define STACK_HAS_EXCEPTIONS 1
+#else
+#include <cstdio>
+#include <cstdlib>
+#endif
+
 #if defined(__cpp_impl_three_way_comparison) && defined(__cpp_concepts)
 #include <compare>
 #define STACK_THREE_WAY_COMPARISON 1
@@ -275,8 +284,12 @@ private:
     // Removes the top record as the handing-out function returns, unless an exception is leaving
     // it. Where taking the item out cannot throw, there is nothing to ask.
     class PopOnSuccess {
+#ifdef STACK_HAS_EXCEPTIONS
         static constexpr bool cannotFail =
             std::is_nothrow_constructible_v<T, decltype(std::move_if_noexcept(std::declval<T&>()))>;
+#else
+        static constexpr bool cannotFail = true; // a failure there ends the program
+#endif
 
     public:
         explicit PopOnSuccess(Stack& stack) noexcept : stack_(stack) {}
@@ -313,7 +326,13 @@ private:
     // take a push into it whole.
     [[noreturn]] static void throwEmpty()
     {
+#ifdef STACK_HAS_EXCEPTIONS
         throw EmptyKorrowException();
+#else
+        std::fputs(EmptyKorrowException().what(), stderr);
+        std::fputc('\n', stderr);
+        std::abort();
+#endif
     }
 };
 

@@ -202,17 +202,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AllocationFailureOnPop, NeverLosesAnItemWhoseMoveAllocates)
 {
     using Item = std::deque<int>;
-    // Each reads what it popped where it lies, with no move of the test's own that could fail
-    // in the pop's place.
+    const Item top{2, 2};
+    // Each reads what it popped where it lies, with no allocation of the test's own that could
+    // fail in the pop's place.
     const std::vector<std::function<bool(Stack<Item>&)>> popsTheTop{
-        [](Stack<Item>& s) {
-            return s.popValue() == Item{2, 2};
-        },
-        [](Stack<Item>& s) {
-            return s.tryPop() == Item{2, 2};
-        }};
+        [&](Stack<Item>& s) { return s.popValue() == top; },
+        [&](Stack<Item>& s) { return s.tryPop() == top; }};
     for (const auto& pop : popsTheTop) {
-        Stack<Item> stack{Item{1}, Item{2, 2}};
+        Stack<Item> stack{Item{1}, top};
         for (long index = 0;; ++index) {
             const long liveBefore = liveAllocations;
             try {
@@ -224,7 +221,7 @@ TEST(AllocationFailureOnPop, NeverLosesAnItemWhoseMoveAllocates)
             } catch (const std::bad_alloc&) {
                 EXPECT_EQ(liveAllocations, liveBefore) << "failing " << index;
                 ASSERT_EQ(stack.size(), 2U) << "failing " << index;
-                ASSERT_EQ(stack.top(), (Item{2, 2})) << "failing " << index;
+                ASSERT_EQ(stack.top(), top) << "failing " << index;
                 continue;
             }
             EXPECT_EQ(contentsOf(stack), std::vector<Item>{Item{1}});

@@ -84,11 +84,13 @@ checkShellsSettings() {
 modes() { stty -F "$tty" -a | tr -s ' ;' '\n\n' | grep -x -E -e '-?(icanon|echo)' | tr '\n' ' '; }
 
 # True when the demo is stopped by its own handler for a read from the background: stopped, and
-# with every handler given back (SigCgt all zeros), which a stop by SIGSTOP alone never does.
+# with its handler for SIGTTIN (signal 21, bit 20 of SigCgt) given back, which a stop by SIGSTOP
+# alone never does.
 stoppedAtItsRead() {
   pid=$(pgrep -x -f "$demo") || return 1
-  grep -q '^State:[[:space:]]*T' "/proc/$pid/status" &&
-    grep -qx 'SigCgt:[[:space:]]*0*' "/proc/$pid/status"
+  grep -q '^State:[[:space:]]*T' "/proc/$pid/status" || return 1
+  caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status")
+  [ $((0x$caught & 0x100000)) -eq 0 ]
 }
 
 # A new shell on a new terminal, with the demo started and stopped at its pause: by Ctrl-Z, or

@@ -524,11 +524,15 @@ namespace dsl {
 struct Item {
     int value;
     friend bool operator==(const Item& a, const Item& b) { return a.value == b.value; }
-    friend bool operator<(const Item& a, const Item& b) { return a.value < b.value; }
 #ifdef STACK_THREE_WAY_COMPARISON
     friend auto operator<=>(const Item& a, const Item& b)
     {
         return a.value <=> b.value;
+    }
+#else
+    friend bool operator<(const Item& a, const Item& b)
+    {
+        return a.value < b.value;
     }
 #endif
 };
