@@ -1,11 +1,11 @@
 // A checked last-in, first-out stack over std::vector, its element record and its error.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,6 +27,15 @@
 #define STACK_THREE_WAY_COMPARISON 1
 #endif
 
+// Where the standard library's std::vector can be used in constant expressions (C++20), so can
+// the whole stack; a check that finds it empty there is then an error at compile time.
+#if defined(__cpp_lib_constexpr_vector) && __cpp_lib_constexpr_vector >= 201907L
+#define STACK_CONSTANT_EVALUATION 1
+#define STACK_CONSTEXPR constexpr
+#else
+#define STACK_CONSTEXPR
+#endif
+
 // A program and a shared library built with hidden visibility must still agree on what the error
 // is, or a handler for it in one misses the error thrown in the other.
 #if defined(_WIN32) || defined(__CYGWIN__)
@@ -43,6 +52,9 @@ public:
     EmptyKorrowException() : std::runtime_error("The stack is empty.") {}
     explicit EmptyKorrowException(const std::string& message) : std::runtime_error(message) {}
 };
+
+template <typename T>
+class Stack;
 
 namespace stack_detail {
 
@@ -61,6 +73,31 @@ inline constexpr bool hasLess = false;
 template <typename T>
 inline constexpr bool
     hasLess<T, std::void_t<decltype(std::declval<const T&>() < std::declval<const T&>())>> = true;
+
+// C++20's iterators that name no iterator_category count as single-pass here.
+template <typename Iterator, typename = void>
+inline constexpr bool isForwardIterator = false;
+template <typename Iterator>
+inline constexpr bool isForwardIterator<
+    Iterator, std::void_t<typename std::iterator_traits<Iterator>::iterator_category>> =
+    std::is_convertible_v<typename std::iterator_traits<Iterator>::iterator_category,
+                          std::forward_iterator_tag>;
+
+// Whether std::size tells how many items a range holds: arrays and containers.
+template <typename Range, typename = void>
+inline constexpr bool hasSize = false;
+template <typename Range>
+inline constexpr bool hasSize<Range, std::void_t<decltype(std::size(std::declval<Range&>()))>> =
+    true;
+
+constexpr bool constantEvaluated() noexcept
+{
+#ifdef STACK_CONSTANT_EVALUATION
+    return std::is_constant_evaluated();
+#else
+    return false;
+#endif
+}
 
 #ifdef STACK_THREE_WAY_COMPARISON
 // Orders two items as std::vector's <=> does: by their own <=>, or else by < alone.
@@ -83,9 +120,12 @@ struct qElem {
     T data{};
     std::int32_t extra = 0;
 
-    qElem() = default;
-    explicit qElem(const T& item) noexcept(std::is_nothrow_copy_constructible_v<T>) : data(item) {}
-    explicit qElem(T&& item) noexcept(std::is_nothrow_move_constructible_v<T>)
+    constexpr qElem() = default;
+    constexpr explicit qElem(const T& item) noexcept(std::is_nothrow_copy_constructible_v<T>)
+        : data(item)
+    {
+    }
+    constexpr explicit qElem(T&& item) noexcept(std::is_nothrow_move_constructible_v<T>)
         : data(std::move(item))
     {
     }
@@ -98,8 +138,8 @@ struct qElem {
 #pragma GCC diagnostic ignored "-Wsign-conversion"
 #endif
     template <typename... Args>
-    explicit qElem(std::in_place_t /*tag*/,
-                   Args&&... args) noexcept(std::is_nothrow_constructible_v<T, Args...>)
+    constexpr explicit qElem(std::in_place_t /*tag*/,
+                             Args&&... args) noexcept(std::is_nothrow_constructible_v<T, Args...>)
         : data(std::forward<Args>(args)...)
     {
     }
@@ -107,6 +147,129 @@ struct qElem {
 #pragma GCC diagnostic pop
 #endif
 };
+
+namespace stack_detail {
+
+// Walks the items of an array of records, front to back, or with Reverse back to front; like
+// std::reverse_iterator, a reverse one points just past the record it reads. Items are read
+// only, so that nothing but the stack's own members can change them or their order.
+template <typename T, bool Reverse>
+class ItemIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using iterator_concept = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using reference = const T&;
+    using pointer = const T*;
+
+    constexpr ItemIterator() noexcept = default;
+    constexpr explicit ItemIterator(const qElem<T>* record) noexcept : record_(record) {}
+
+    constexpr reference operator*() const noexcept
+    {
+        return (Reverse ? record_ - 1 : record_)->data;
+    }
+    constexpr pointer operator->() const noexcept { return __builtin_addressof(**this); }
+    constexpr reference operator[](difference_type n) const noexcept { return *(*this + n); }
+
+    constexpr ItemIterator& operator+=(difference_type n) noexcept
+    {
+        record_ += Reverse ? -n : n;
+        return *this;
+    }
+    constexpr ItemIterator& operator-=(difference_type n) noexcept { return *this += -n; }
+    constexpr ItemIterator& operator++() noexcept { return *this += 1; }
+    constexpr ItemIterator& operator--() noexcept { return *this -= 1; }
+    constexpr ItemIterator operator++(int) noexcept
+    {
+        ItemIterator before = *this;
+        ++*this;
+        return before;
+    }
+    constexpr ItemIterator operator--(int) noexcept
+    {
+        ItemIterator before = *this;
+        --*this;
+        return before;
+    }
+
+    friend constexpr ItemIterator operator+(ItemIterator i, difference_type n) noexcept
+    {
+        return i += n;
+    }
+    friend constexpr ItemIterator operator+(difference_type n, ItemIterator i) noexcept
+    {
+        return i += n;
+    }
+    friend constexpr ItemIterator operator-(ItemIterator i, difference_type n) noexcept
+    {
+        return i -= n;
+    }
+    friend constexpr difference_type operator-(ItemIterator a, ItemIterator b) noexcept
+    {
+        return Reverse ? b.record_ - a.record_ : a.record_ - b.record_;
+    }
+
+    friend constexpr bool operator==(ItemIterator a, ItemIterator b) noexcept
+    {
+        return a.record_ == b.record_;
+    }
+    friend constexpr bool operator!=(ItemIterator a, ItemIterator b) noexcept { return !(a == b); }
+    friend constexpr bool operator<(ItemIterator a, ItemIterator b) noexcept { return a - b < 0; }
+    friend constexpr bool operator>(ItemIterator a, ItemIterator b) noexcept { return b < a; }
+    friend constexpr bool operator<=(ItemIterator a, ItemIterator b) noexcept { return !(b < a); }
+    friend constexpr bool operator>=(ItemIterator a, ItemIterator b) noexcept { return !(a < b); }
+
+private:
+    const qElem<T>* record_ = nullptr;
+};
+
+// The items of a stack, read in place: from the top down (pop order) with TopFirst, else from
+// the bottom up (push order). It refers to the stack, and is valid while the stack lives; its
+// iterators, like top()'s reference, until the stack next changes.
+template <typename T, bool TopFirst>
+class ItemView {
+    using records = std::vector<qElem<T>>;
+
+public:
+    using value_type = T;
+    using size_type = typename records::size_type;
+    using difference_type = std::ptrdiff_t;
+    using reference = const T&;
+    using const_reference = const T&;
+    using iterator = ItemIterator<T, TopFirst>;
+    using const_iterator = iterator;
+
+    constexpr explicit ItemView(const records& stack) noexcept : stack_(&stack) {}
+
+    constexpr iterator begin() const noexcept
+    {
+        return iterator(TopFirst ? stack_->data() + stack_->size() : stack_->data());
+    }
+    constexpr iterator end() const noexcept
+    {
+        return iterator(TopFirst ? stack_->data() : stack_->data() + stack_->size());
+    }
+    constexpr size_type size() const noexcept { return stack_->size(); }
+    [[nodiscard]] constexpr bool empty() const noexcept { return stack_->empty(); }
+    // Index 0 is the first item in the view's order; as std::vector's, the index is not checked.
+    constexpr const T& operator[](size_type i) const noexcept
+    {
+        return (*stack_)[TopFirst ? stack_->size() - 1 - i : i].data;
+    }
+
+private:
+    friend class Stack<T>; // to tell a view of itself from any other range
+    const records* stack_;
+};
+
+template <typename Range, typename T>
+inline constexpr bool isItemView = false;
+template <typename T, bool TopFirst>
+inline constexpr bool isItemView<ItemView<T, TopFirst>, T> = true;
+
+} // namespace stack_detail
 
 // The array's first element is the bottom of the stack and its last is the top. The base
 // is private so that nothing but push and pop can change the order.
@@ -120,23 +283,24 @@ public:
     using reference = T&;
     using const_reference = const T&;
 
-    Stack() = default;
+    constexpr Stack() = default;
     // The first item ends up at the bottom and the last on top, each copied (or moved) once.
-    Stack(std::initializer_list<T> items) : base(items.begin(), items.end()) {}
+    STACK_CONSTEXPR Stack(std::initializer_list<T> items) : base(items.begin(), items.end()) {}
     // Each item is built in place from what the iterator gives, as emplace builds it, so that
     // items made by an explicit conversion are taken as std::vector takes them.
     template <typename InputIterator, typename = stack_detail::RequireInputIterator<InputIterator>>
-    Stack(InputIterator first, InputIterator last)
+    STACK_CONSTEXPR Stack(InputIterator first, InputIterator last)
     {
-        using Category = typename std::iterator_traits<InputIterator>::iterator_category;
-        if constexpr (std::is_convertible_v<Category, std::forward_iterator_tag>)
+        if constexpr (stack_detail::isForwardIterator<InputIterator>)
             base::reserve(static_cast<size_type>(std::distance(first, last)));
         for (; first != last; ++first)
             base::emplace_back(std::in_place, *first);
     }
     // As std::stack's constructors from its container: the vector's first item at the bottom.
-    explicit Stack(const std::vector<T>& items) : base(items.begin(), items.end()) {}
-    explicit Stack(std::vector<T>&& items)
+    STACK_CONSTEXPR explicit Stack(const std::vector<T>& items) : base(items.begin(), items.end())
+    {
+    }
+    STACK_CONSTEXPR explicit Stack(std::vector<T>&& items)
         : base(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()))
     {
     }
@@ -150,28 +314,28 @@ public:
     using base::shrink_to_fit;
 
     // The record is built in place: an lvalue item is copied once, an rvalue only moved.
-    void push(const T& item) { base::emplace_back(item); }
-    void push(T&& item) { base::emplace_back(std::move(item)); }
+    STACK_CONSTEXPR void push(const T& item) { base::emplace_back(item); }
+    STACK_CONSTEXPR void push(T&& item) { base::emplace_back(std::move(item)); }
 
     template <typename... Args>
-    reference emplace(Args&&... args)
+    STACK_CONSTEXPR reference emplace(Args&&... args)
     {
         return base::emplace_back(std::in_place, std::forward<Args>(args)...).data;
     }
 
-    void pop()
+    STACK_CONSTEXPR void pop()
     {
         checkNotEmpty();
         base::pop_back();
     }
 
-    reference top()
+    STACK_CONSTEXPR reference top()
     {
         checkNotEmpty();
         return base::back().data;
     }
 
-    const_reference top() const
+    STACK_CONSTEXPR const_reference top() const
     {
         checkNotEmpty();
         return base::back().data;
@@ -181,25 +345,25 @@ public:
     // copied. The result is built in the return statement itself, straight into the caller's
     // object, and the record goes only once that has succeeded, so that a failure leaves the
     // stack as it was, whatever the compiler elides.
-    T popValue()
+    STACK_CONSTEXPR T popValue()
     {
         checkNotEmpty();
         const PopOnSuccess pop(*this);
         return T(std::move_if_noexcept(base::back().data));
     }
 
-    [[nodiscard]] T* tryTop() noexcept
+    [[nodiscard]] STACK_CONSTEXPR T* tryTop() noexcept
     {
-        return base::empty() ? nullptr : std::addressof(base::back().data);
+        return base::empty() ? nullptr : __builtin_addressof(base::back().data);
     }
 
-    [[nodiscard]] const T* tryTop() const noexcept
+    [[nodiscard]] STACK_CONSTEXPR const T* tryTop() const noexcept
     {
-        return base::empty() ? nullptr : std::addressof(base::back().data);
+        return base::empty() ? nullptr : __builtin_addressof(base::back().data);
     }
 
     // As popValue, with an empty optional in place of the error.
-    [[nodiscard]] std::optional<T> tryPop()
+    [[nodiscard]] STACK_CONSTEXPR std::optional<T> tryPop()
     {
         if (base::empty())
             return std::nullopt;
@@ -207,20 +371,20 @@ public:
         return std::optional<T>(std::in_place, std::move_if_noexcept(base::back().data));
     }
 
-    Stack& pushChained(const T& item)
+    STACK_CONSTEXPR Stack& pushChained(const T& item)
     {
         push(item);
         return *this;
     }
 
-    Stack& pushChained(T&& item)
+    STACK_CONSTEXPR Stack& pushChained(T&& item)
     {
         push(std::move(item));
         return *this;
     }
 
     // The argument only keeps the call shape of pushChained; taken by reference, it costs no copy.
-    Stack& popChained(const T& /*unused*/)
+    STACK_CONSTEXPR Stack& popChained(const T& /*unused*/)
     {
         pop();
         return *this;
@@ -228,15 +392,54 @@ public:
 
     // Only the arrays' buffers change hands: no item is copied or moved, and references into
     // either stack stay valid, now into the other one.
-    void swap(Stack& other) noexcept { base::swap(other); }
-    friend void swap(Stack& a, Stack& b) noexcept { a.swap(b); }
+    STACK_CONSTEXPR void swap(Stack& other) noexcept { base::swap(other); }
+    friend STACK_CONSTEXPR void swap(Stack& a, Stack& b) noexcept { a.swap(b); }
+
+    // The items read in place, without taking the stack apart: from the top down, or from the
+    // bottom up. A view of a temporary stack would dangle at once, so there is none.
+    STACK_CONSTEXPR stack_detail::ItemView<T, true> fromTop() const& noexcept
+    {
+        return stack_detail::ItemView<T, true>(records());
+    }
+    STACK_CONSTEXPR stack_detail::ItemView<T, false> fromBottom() const& noexcept
+    {
+        return stack_detail::ItemView<T, false>(records());
+    }
+    void fromTop() const&& = delete;
+    void fromBottom() const&& = delete;
+
+    // Pushes the range's items in its order, so that its last ends on top, each built from what
+    // the iterator gives. Room for all is made once where the size is known. If anything fails,
+    // the stack is as it was. A view of this very stack pushes the items it held before the call.
+    template <typename Range>
+    STACK_CONSTEXPR void push_range(Range&& range)
+    {
+        using Plain = std::remove_cv_t<std::remove_reference_t<Range>>;
+        if constexpr (stack_detail::isItemView<Plain, T>) {
+            if (range.stack_ == &records())
+                return pushOwn(range);
+        }
+        using std::begin;
+        using std::end;
+        auto first = begin(range);
+        const auto last = end(range);
+        if constexpr (stack_detail::hasSize<Range>)
+            makeRoom(static_cast<size_type>(std::size(range)));
+        else if constexpr (std::is_same_v<decltype(first), std::remove_const_t<decltype(last)>> &&
+                           stack_detail::isForwardIterator<decltype(first)>)
+            makeRoom(static_cast<size_type>(std::distance(first, last)));
+        allOrNothing([&] {
+            for (; first != last; ++first)
+                base::emplace_back(std::in_place, *first);
+        });
+    }
 
     // The items compared from the bottom up, as std::stack compares its containers; the records'
     // other field takes no part. Each is declared here so that the private base's operators are
     // never the ones found, and is only compiled where it is used.
     // The loops walk by index, so that no operator of the items' namespace (a generic comma or
     // !=, found through the iterators' type) can take part.
-    friend bool operator==(const Stack& a, const Stack& b)
+    friend STACK_CONSTEXPR bool operator==(const Stack& a, const Stack& b)
     {
         static_assert(stack_detail::hasEqual<T>,
                       "comparing stacks with == or != needs operator== on the items");
@@ -248,8 +451,8 @@ public:
         }
         return true;
     }
-    friend bool operator!=(const Stack& a, const Stack& b) { return !(a == b); }
-    friend bool operator<(const Stack& a, const Stack& b)
+    friend STACK_CONSTEXPR bool operator!=(const Stack& a, const Stack& b) { return !(a == b); }
+    friend STACK_CONSTEXPR bool operator<(const Stack& a, const Stack& b)
     {
         static_assert(stack_detail::hasLess<T>,
                       "ordering stacks with <, <=, > or >= needs operator< on the items");
@@ -261,12 +464,13 @@ public:
         }
         return a.size() < b.size();
     }
-    friend bool operator>(const Stack& a, const Stack& b) { return b < a; }
-    friend bool operator<=(const Stack& a, const Stack& b) { return !(b < a); }
-    friend bool operator>=(const Stack& a, const Stack& b) { return !(a < b); }
+    friend STACK_CONSTEXPR bool operator>(const Stack& a, const Stack& b) { return b < a; }
+    friend STACK_CONSTEXPR bool operator<=(const Stack& a, const Stack& b) { return !(b < a); }
+    friend STACK_CONSTEXPR bool operator>=(const Stack& a, const Stack& b) { return !(a < b); }
 
 #ifdef STACK_THREE_WAY_COMPARISON
-    friend auto operator<=>(const Stack& a, const Stack& b) requires(std::three_way_comparable<T> ||
+    friend STACK_CONSTEXPR auto operator<=>(const Stack& a,
+                                            const Stack& b) requires(std::three_way_comparable<T> ||
                                                                      stack_detail::hasLess<T>)
     {
         using Order = decltype(stack_detail::synthThreeWay(std::declval<const T&>(),
@@ -292,31 +496,87 @@ private:
 #endif
 
     public:
-        explicit PopOnSuccess(Stack& stack) noexcept : stack_(stack) {}
+        STACK_CONSTEXPR explicit PopOnSuccess(Stack& stack) noexcept
+            : stack_(stack), exceptions_(askless() ? 0 : std::uncaught_exceptions())
+        {
+        }
         PopOnSuccess(const PopOnSuccess&) = delete;
         PopOnSuccess& operator=(const PopOnSuccess&) = delete;
-        ~PopOnSuccess()
+        STACK_CONSTEXPR ~PopOnSuccess()
         {
-            if (cannotFail || std::uncaught_exceptions() == exceptions_)
+            if (askless() || std::uncaught_exceptions() == exceptions_)
                 stack_.base::pop_back();
         }
 
     private:
+        // No exception leaves a constant evaluation: it fails to compile instead.
+        static constexpr bool askless() noexcept
+        {
+            return cannotFail || stack_detail::constantEvaluated();
+        }
+
         Stack& stack_;
-        long exceptions_ = cannotFail ? 0 : std::uncaught_exceptions(); // as wide as a pointer
+        long exceptions_; // as wide as a pointer, so that no padding follows
     };
 
-    const T& item(size_type i) const
+    STACK_CONSTEXPR const base& records() const noexcept
+    {
+        return *this;
+    }
+    STACK_CONSTEXPR const T& item(size_type i) const
     {
         return base::operator[](i).data;
     }
     // How many items from the bottom up the two stacks both have.
-    size_type shared(const Stack& other) const
+    STACK_CONSTEXPR size_type shared(const Stack& other) const
     {
         return base::size() < other.size() ? base::size() : other.size();
     }
 
-    void checkNotEmpty() const
+    // Room for count more items, growing as the vector itself grows, so that ranges pushed one
+    // after another cost no more than their items pushed one by one.
+    STACK_CONSTEXPR void makeRoom(size_type count)
+    {
+        if (count <= base::capacity() - base::size())
+            return;
+        const size_type doubled =
+            base::capacity() > base::max_size() / 2 ? base::max_size() : 2 * base::capacity();
+        const size_type needed = base::size() + count;
+        base::reserve(needed > doubled ? needed : doubled);
+    }
+
+    // Runs append, and takes off whatever it pushed if it fails.
+    template <typename Append>
+    STACK_CONSTEXPR void allOrNothing(Append append)
+    {
+#ifdef STACK_HAS_EXCEPTIONS
+        const size_type before = base::size();
+        try {
+            append();
+        } catch (...) {
+            while (base::size() > before)
+                base::pop_back();
+            throw;
+        }
+#else
+        append();
+#endif
+    }
+
+    // The items of a view of this stack, as they were: with room made first, no push moves the
+    // array under the item it copies.
+    template <bool TopFirst>
+    STACK_CONSTEXPR void pushOwn(const stack_detail::ItemView<T, TopFirst>& /*view*/)
+    {
+        const size_type count = base::size();
+        makeRoom(count);
+        allOrNothing([&] {
+            for (size_type i = 0; i != count; ++i)
+                base::emplace_back(std::in_place, item(TopFirst ? count - 1 - i : i));
+        });
+    }
+
+    STACK_CONSTEXPR void checkNotEmpty() const
     {
         if (base::empty())
             throwEmpty();

@@ -135,6 +135,43 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     CaseName());
 
+// Every allocation of a push_range failing in turn: the room made for the range, and each item's
+// copy, the last ones after others have gone in. The room made may stay; nothing else may.
+TEST(AllocationFailure, OnPushRangeLeavesTheItemsAsTheyWereAndLeaksNothing)
+{
+    const Strings range{std::string(48, 'x'), std::string(48, 'y'), std::string(48, 'z')};
+    for (std::size_t depth = 0; depth < 10; ++depth) {
+        Strings before;
+        for (std::size_t i = 0; i < depth; ++i)
+            before.push_back(std::to_string(i) + std::string(48, '.'));
+
+        long failures = 0;
+        for (long index = 0;; ++index) {
+            const long liveBefore = liveAllocations;
+            bool failed = false;
+            {
+                Stack<std::string> stack(before.begin(), before.end());
+                try {
+                    const FailAllocation failing(index);
+                    stack.push_range(range);
+                } catch (const std::bad_alloc&) {
+                    failed = true;
+                }
+                Strings expected = before;
+                if (!failed)
+                    expected.insert(expected.end(), range.begin(), range.end());
+                ASSERT_EQ(contentsOf(stack), expected)
+                    << "depth " << depth << ", failing " << index;
+            }
+            EXPECT_EQ(liveAllocations, liveBefore) << "depth " << depth << ", failing " << index;
+            if (!failed)
+                break;
+            ++failures;
+        }
+        EXPECT_GE(failures, 3) << "each of the three copies must have allocated";
+    }
+}
+
 // A string whose move may throw, so that taking it off a stack must copy it, which allocates.
 struct CopiedOut {
     std::string text;

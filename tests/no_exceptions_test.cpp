@@ -68,6 +68,12 @@ TEST(WithoutExceptions, EveryOtherMemberWorksAsBefore)
     EXPECT_EQ(contentsOf(stack), items);
     EXPECT_EQ(contentsOf(other), (Strings{"a", "b", "c"}));
 
+    stack.push_range(std::vector<std::string>{"p", "q"});
+    stack.push_range(stack.fromTop());
+    EXPECT_EQ(Strings(stack.fromBottom().begin(), stack.fromBottom().end()),
+              (Strings{"x", "y", "p", "q", "q", "p", "y", "x"}));
+    EXPECT_EQ(stack.fromTop()[0], "x");
+
     Stack<std::unique_ptr<int>> owners;
     owners.push(std::make_unique<int>(1));
     EXPECT_EQ(*owners.popValue(), 1);

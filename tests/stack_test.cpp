@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <list>
 #include <memory>
 #include <optional>
 #include <random>
@@ -23,6 +26,14 @@
 // The C++20 build is there to try <=>: it must not quietly go without it.
 #if defined(STACK_TEST_THREE_WAY) && !defined(STACK_THREE_WAY_COMPARISON)
 #error "this C++20 build has no <=> on stacks"
+#endif
+// Nor may it go without constant evaluation where its standard library's vector has it.
+#if defined(STACK_TEST_THREE_WAY) && defined(__cpp_lib_constexpr_vector) &&                        \
+    !defined(STACK_CONSTANT_EVALUATION)
+#error "this C++20 build has a constexpr std::vector but no constexpr stack"
+#endif
+#ifdef STACK_TEST_THREE_WAY
+#include <ranges>
 #endif
 
 namespace {
@@ -659,6 +670,8 @@ TEST(Stack, HoldsMoveOnlyItems)
 template <bool MoveThrows>
 struct Failing {
     static inline bool armed = false;
+    // When not negative, how many more copies succeed before the copies throw.
+    static inline int armAfter = -1;
     std::string text;
 
     explicit Failing(std::string t) : text(std::move(t)) {}
@@ -675,8 +688,10 @@ struct Failing {
 
     static void failIfArmed()
     {
-        if (armed)
+        if (armAfter == 0 || armed)
             throw std::runtime_error("copy failed");
+        if (armAfter > 0)
+            --armAfter;
     }
 };
 using FailingCopy = Failing<false>;
@@ -767,6 +782,230 @@ TEST(Stack, HandsOutAnItemWhoseMoveThrowsByBuildingTheResultInPlace)
     EXPECT_EQ(first.value, 1);
 }
 
+// --- Views -----------------------------------------------------------------------------------
+
+using TopView = decltype(std::declval<const Stack<std::string>&>().fromTop());
+using BottomView = decltype(std::declval<const Stack<std::string>&>().fromBottom());
+// Items are read through a view, never changed or moved.
+static_assert(std::is_same_v<decltype(*std::declval<TopView>().begin()), const std::string&>);
+static_assert(std::is_same_v<decltype(std::declval<BottomView>()[0]), const std::string&>);
+static_assert(std::is_same_v<std::iterator_traits<TopView::iterator>::iterator_category,
+                             std::random_access_iterator_tag>);
+#ifdef STACK_TEST_THREE_WAY
+static_assert(std::ranges::random_access_range<TopView> && std::ranges::sized_range<TopView>);
+static_assert(std::ranges::random_access_range<BottomView> && std::ranges::sized_range<BottomView>);
+static_assert(std::random_access_iterator<TopView::iterator>);
+#endif
+
+TEST(Views, ReadTheItemsFromTheTopDownAndFromTheBottomUp)
+{
+    Stack<std::string> stack{"a", "b", "c"};
+    const Stack<std::string>& constStack = stack;
+    const auto fromTop = constStack.fromTop();
+    const auto fromBottom = constStack.fromBottom();
+    EXPECT_EQ(Strings(fromTop.begin(), fromTop.end()), (Strings{"c", "b", "a"}));
+    EXPECT_EQ(Strings(fromBottom.begin(), fromBottom.end()), (Strings{"a", "b", "c"}));
+    EXPECT_EQ(fromTop.size(), 3U);
+    EXPECT_FALSE(fromBottom.empty());
+    EXPECT_EQ(fromTop[0], "c");
+    EXPECT_EQ(fromTop[2], "a");
+    EXPECT_EQ(fromBottom[0], "a");
+    EXPECT_EQ(&fromTop[0], &stack.top()) << "an item read from a copy";
+
+    Strings seen;
+    for (const std::string& item : stack.fromTop())
+        seen.push_back(item);
+    EXPECT_EQ(seen, (Strings{"c", "b", "a"}));
+    EXPECT_EQ(contentsOf(stack), (Strings{"a", "b", "c"})) << "reading changed the stack";
+
+    const Stack<std::string> empty;
+    EXPECT_TRUE(empty.fromTop().empty());
+    EXPECT_EQ(empty.fromBottom().size(), 0U);
+    EXPECT_EQ(empty.fromTop().begin(), empty.fromTop().end());
+}
+
+TEST(Views, IteratorsMoveAndCompareAsRandomAccessIterators)
+{
+    const Stack<int> stack{1, 2, 3, 4, 5};
+    const auto view = stack.fromTop();
+    auto first = view.begin();
+    const auto last = view.end();
+    EXPECT_EQ(last - first, 5);
+    EXPECT_EQ(*(first + 1), 4);
+    EXPECT_EQ(*(2 + first), 3);
+    EXPECT_EQ(first[4], 1);
+    EXPECT_EQ(*(last - 1), 1);
+    EXPECT_EQ(*++first, 4);
+    EXPECT_EQ(*first++, 4);
+    EXPECT_EQ(*first, 3);
+    EXPECT_EQ(*--first, 4);
+    first += 3;
+    EXPECT_EQ(*first, 1);
+    first -= 3;
+    EXPECT_TRUE(view.begin() < first && first <= first && last > first && last >= first);
+    EXPECT_TRUE(first != view.begin() && first == view.begin() + 1);
+    const auto up = stack.fromBottom().begin();
+    EXPECT_EQ(*up, 1);
+    EXPECT_EQ(*(up + 4), 5);
+    EXPECT_TRUE(up < up + 1);
+}
+
+TEST(Views, WorkWithTheStandardAlgorithms)
+{
+    const Stack<int> stack{3, 1, 4, 1, 5};
+    const auto fromTop = stack.fromTop();
+    const auto fromBottom = stack.fromBottom();
+    EXPECT_EQ(std::find(fromTop.begin(), fromTop.end(), 1) - fromTop.begin(), 1);
+    EXPECT_EQ(std::count_if(fromBottom.begin(), fromBottom.end(), [](int x) { return x < 4; }), 3);
+    EXPECT_EQ(*std::max_element(fromTop.begin(), fromTop.end()), 5);
+    const std::vector<int> pushOrder{3, 1, 4, 1, 5};
+    EXPECT_TRUE(std::equal(fromBottom.begin(), fromBottom.end(), pushOrder.begin()));
+    EXPECT_EQ(std::vector<int>(fromTop.begin(), fromTop.end()), (std::vector<int>{5, 1, 4, 1, 3}));
+    std::vector<int> copied(fromBottom.size());
+    std::copy(fromBottom.begin(), fromBottom.end(), copied.begin());
+    EXPECT_EQ(copied, pushOrder);
+#ifdef STACK_TEST_THREE_WAY
+    EXPECT_EQ(std::ranges::distance(fromTop), 5);
+    EXPECT_EQ(std::ranges::size(fromBottom), 5U);
+    EXPECT_EQ(*std::ranges::min_element(fromTop), 1);
+#endif
+}
+
+TEST(Views, ReadMoveOnlyItemsInPlace)
+{
+    Stack<std::unique_ptr<int>> stack;
+    stack.push(std::make_unique<int>(1));
+    stack.push(std::make_unique<int>(2));
+    std::vector<int> seen;
+    for (const auto& item : stack.fromTop())
+        seen.push_back(*item);
+    EXPECT_EQ(seen, (std::vector<int>{2, 1}));
+    EXPECT_EQ(stack.fromBottom()[1].get(), stack.top().get());
+}
+
+// --- push_range ------------------------------------------------------------------------------
+
+// Its items can only be moved out: what push_range takes from it must be moved.
+struct MovingRange {
+    std::vector<std::unique_ptr<int>>& items;
+    auto begin() const { return std::make_move_iterator(items.begin()); }
+    auto end() const { return std::make_move_iterator(items.end()); }
+};
+
+TEST(PushRange, PushesAnyRangeInItsOrderSoThatItsLastIsOnTop)
+{
+    Stack<std::string> stack{"s"};
+    stack.push_range(Strings{"v1", "v2"});
+    const std::list<std::string> list{"l1", "l2"};
+    stack.push_range(list);
+    stack.push_range(std::array<std::string, 2>{"a1", "a2"});
+    const char* const cArray[] = {"c1", "c2"};
+    stack.push_range(cArray);
+    stack.push_range(Strings{});
+    const Stack<std::string> other{"o1", "o2"};
+    stack.push_range(other.fromTop());
+    EXPECT_EQ(contentsOf(stack),
+              (Strings{"s", "v1", "v2", "l1", "l2", "a1", "a2", "c1", "c2", "o2", "o1"}));
+#ifdef STACK_TEST_THREE_WAY
+    // An input range whose end is a sentinel of another type.
+    std::istringstream text("7 8 9");
+    Stack<int> numbers;
+    numbers.push_range(std::ranges::istream_view<int>(text));
+    EXPECT_EQ(contentsOf(numbers), (std::vector<int>{7, 8, 9}));
+#endif
+}
+
+TEST(PushRange, CopiesFromLvaluesMovesFromRvaluesAndMakesRoomOnce)
+{
+    std::vector<Counted> items;
+    items.reserve(3);
+    for (int i = 0; i < 3; ++i)
+        items.emplace_back(i);
+    Stack<Counted> stack;
+    stack.push(Counted(9));
+    Counted::reset();
+    stack.push_range(items);
+    EXPECT_EQ(Counted::copies, 3);
+    EXPECT_EQ(Counted::moves, 1) << "more than the one growth of the array";
+
+    std::vector<std::unique_ptr<int>> owners;
+    owners.push_back(std::make_unique<int>(1));
+    owners.push_back(std::make_unique<int>(2));
+    Stack<std::unique_ptr<int>> owned;
+    owned.push_range(MovingRange{owners});
+    EXPECT_EQ(*owned.top(), 2);
+    EXPECT_EQ(owners[0], nullptr);
+}
+
+TEST(PushRange, PushesAViewOfItselfAsItWasBeforeTheCall)
+{
+    Stack<std::string> stack{std::string(40, 'a'), std::string(40, 'b')};
+    stack.shrink_to_fit(); // full, so that the push must move the array
+    stack.push_range(stack.fromBottom());
+    stack.shrink_to_fit();
+    stack.push_range(stack.fromTop());
+    const std::string a(40, 'a');
+    const std::string b(40, 'b');
+    EXPECT_EQ(contentsOf(stack), (Strings{a, b, a, b, b, a, b, a}));
+}
+
+TEST(PushRange, AnItemCopyThatThrowsPartWayLeavesTheStackAsItWas)
+{
+    const std::vector<FailingCopy> items{FailingCopy("x"), FailingCopy("y")};
+    for (int depth = 0; depth < 5; ++depth) {
+        Stack<FailingCopy> stack;
+        std::vector<std::string> expected;
+        for (int i = 0; i < depth; ++i) {
+            expected.push_back(std::to_string(i));
+            stack.push(FailingCopy(expected.back()));
+        }
+        // The first item goes in; the second's copy fails.
+        FailingCopy::armAfter = 1;
+        EXPECT_THROW(stack.push_range(items), std::runtime_error) << "depth " << depth;
+        FailingCopy::armAfter = -1;
+        EXPECT_EQ(textsOf(stack), expected) << "depth " << depth;
+    }
+}
+
+// --- Constant evaluation ---------------------------------------------------------------------
+
+#ifdef STACK_CONSTANT_EVALUATION
+// Each uses members of the stack, its records and its views inside a constant expression.
+constexpr int pushedAndPopped()
+{
+    Stack<int> stack{1, 2};
+    stack.push(3);
+    const int four = 4;
+    stack.pushChained(four).pushChained(5).popChained(0);
+    stack.emplace(6);
+    stack.pop();
+    const int popped = stack.popValue();
+    const std::optional<int> tried = stack.tryPop();
+    const int* top = stack.tryTop();
+    return popped * 100 + tried.value_or(0) * 10 + (top != nullptr ? *top : 0) + stack.top() * 0;
+}
+static_assert(pushedAndPopped() == 4 * 100 + 3 * 10 + 2);
+
+constexpr bool viewedComparedSwappedAndEmptied()
+{
+    Stack<int> stack{1, 2, 3};
+    stack.push_range(stack.fromTop());
+    const std::array<int, 2> more{7, 8};
+    stack.push_range(more);
+    int digits = 0;
+    for (int item : stack.fromBottom())
+        digits = digits * 10 + item;
+    Stack<int> other(stack.fromTop().begin(), stack.fromTop().end());
+    const bool ordered = other > stack && other != stack && stack == stack;
+    other.swap(stack);
+    const bool swapped = other.fromTop()[0] == 8 && stack.top() == 1;
+    stack.clear();
+    return digits == 12332178 && ordered && swapped && stack.empty() && !stack.tryPop() &&
+           qElem<int>(5).data == 5;
+}
+static_assert(viewedComparedSwappedAndEmptied());
+#endif
+
 // --- Stack against a model -------------------------------------------------------------------
 
 TEST(Stack, LongRandomRunsMatchAVectorModel)
@@ -787,7 +1026,7 @@ TEST(Stack, LongRandomRunsMatchAVectorModel)
     };
 
     for (int step = 0; step < 200000; ++step) {
-        const auto choice = random() % 26;
+        const auto choice = random() % 28;
         // As many pushes as pops, so that the run keeps coming back to the empty stack.
         if (choice < 12) {
             // Lengths up to 40 put items both inside and beyond a short-string buffer.
@@ -845,11 +1084,28 @@ TEST(Stack, LongRandomRunsMatchAVectorModel)
                 ASSERT_TRUE(errorIsRaised([&] { stack.top(); }));
             else
                 ASSERT_EQ(stack.top(), model.back()) << "step " << step;
-        } else {
+        } else if (choice == 25) {
             const std::string* top = std::as_const(stack).tryTop();
             ASSERT_EQ(top == nullptr, model.empty()) << "step " << step;
             if (top != nullptr) {
                 ASSERT_EQ(*top, model.back()) << "step " << step;
+            }
+        } else if (choice == 26) {
+            const Strings items(random() % 4, std::string(random() % 41, 'r'));
+            stack.push_range(items);
+            model.insert(model.end(), items.begin(), items.end());
+        } else {
+            const auto fromTop = stack.fromTop();
+            ASSERT_TRUE(std::equal(fromTop.begin(), fromTop.end(), model.rbegin(), model.rend()))
+                << "step " << step;
+            const auto fromBottom = stack.fromBottom();
+            ASSERT_TRUE(
+                std::equal(fromBottom.begin(), fromBottom.end(), model.begin(), model.end()))
+                << "step " << step;
+            if (!model.empty()) {
+                const auto at = random() % model.size();
+                ASSERT_EQ(fromBottom[at], model[at]) << "step " << step;
+                ASSERT_EQ(fromTop[at], model[model.size() - 1 - at]) << "step " << step;
             }
         }
         if (step % 5000 == 4999) {

@@ -1,0 +1,52 @@
+#!/bin/sh
+# Counts, under valgrind's callgrind, the instructions a compiler spends on a small file that
+# uses Stack<int>, against the same file written with std::stack<int, std::vector<int>>, and
+# prints their ratio. Instruction counts repeat exactly, so a change to the header's cost shows
+# however busy the machine is.
+#   usage: bench/compile_cost.sh [COMPILER [FLAGS...]]   (default: g++ -std=c++17)
+set -eu
+include=$(cd "$(dirname "$0")/../include" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+[ $# -gt 0 ] || set -- g++ -std=c++17
+
+cat >"$work/stack_use.cpp" <<'CODE'
+#include "stack.hpp"
+
+int use(int n)
+{
+    Stack<int> s;
+    for (int i = 0; i < n; ++i)
+        s.push(i);
+    const int top = s.top();
+    s.pop();
+    return top + static_cast<int>(s.size());
+}
+CODE
+cat >"$work/std_use.cpp" <<'CODE'
+#include <stack>
+#include <vector>
+
+int use(int n)
+{
+    std::stack<int, std::vector<int>> s;
+    for (int i = 0; i < n; ++i)
+        s.push(i);
+    const int top = s.top();
+    s.pop();
+    return top + static_cast<int>(s.size());
+}
+CODE
+
+# Every instruction of the compiler's processes (driver, compiler proper, assembler).
+instructions() {
+  rm -f "$work"/callgrind.*
+  valgrind --tool=callgrind --trace-children=yes --callgrind-out-file="$work/callgrind.%p" \
+    "$@" >/dev/null 2>&1
+  cat "$work"/callgrind.* | awk '/^summary:/ { total += $2 } END { printf "%.0f", total }'
+}
+
+stack=$(instructions "$@" -O0 -c -I"$include" "$work/stack_use.cpp" -o "$work/stack_use.o")
+std=$(instructions "$@" -O0 -c "$work/std_use.cpp" -o "$work/std_use.o")
+awk -v a="$stack" -v b="$std" -v what="$*" \
+  'BEGIN { printf "| %s | %.0f | %.0f | %.2f |\n", what, a, b, a / b }'
