@@ -864,7 +864,7 @@ TEST(Views, WorkWithTheStandardAlgorithms)
     std::vector<int> copied(fromBottom.size());
     std::copy(fromBottom.begin(), fromBottom.end(), copied.begin());
     EXPECT_EQ(copied, pushOrder);
-#ifdef STACK_TEST_THREE_WAY
+#if defined(STACK_TEST_THREE_WAY) && defined(__cpp_lib_ranges)
     EXPECT_EQ(std::ranges::distance(fromTop), 5);
     EXPECT_EQ(std::ranges::size(fromBottom), 5U);
     EXPECT_EQ(*std::ranges::min_element(fromTop), 1);
@@ -892,6 +892,23 @@ struct MovingRange {
     auto end() const { return std::make_move_iterator(items.end()); }
 };
 
+// The numbers of a text, read once, up to a sentinel that tells the end of the input.
+struct UntilEnd {
+    struct End {
+        friend bool operator==(const std::istream_iterator<int>& it, End /*end*/)
+        {
+            return it == std::istream_iterator<int>();
+        }
+        friend bool operator!=(const std::istream_iterator<int>& it, End end)
+        {
+            return !(it == end);
+        }
+    };
+    std::istream& text;
+    std::istream_iterator<int> begin() const { return std::istream_iterator<int>(text); }
+    End end() const { return {}; }
+};
+
 TEST(PushRange, PushesAnyRangeInItsOrderSoThatItsLastIsOnTop)
 {
     Stack<std::string> stack{"s"};
@@ -906,13 +923,12 @@ TEST(PushRange, PushesAnyRangeInItsOrderSoThatItsLastIsOnTop)
     stack.push_range(other.fromTop());
     EXPECT_EQ(contentsOf(stack),
               (Strings{"s", "v1", "v2", "l1", "l2", "a1", "a2", "c1", "c2", "o2", "o1"}));
-#ifdef STACK_TEST_THREE_WAY
-    // An input range whose end is a sentinel of another type.
+
+    // A single pass over input, ended by a sentinel of another type than the iterator's.
     std::istringstream text("7 8 9");
     Stack<int> numbers;
-    numbers.push_range(std::ranges::istream_view<int>(text));
+    numbers.push_range(UntilEnd{text});
     EXPECT_EQ(contentsOf(numbers), (std::vector<int>{7, 8, 9}));
-#endif
 }
 
 TEST(PushRange, CopiesFromLvaluesMovesFromRvaluesAndMakesRoomOnce)
