@@ -8,8 +8,13 @@ set(STACK_PACKAGE_DIR ${CMAKE_INSTALL_DATADIR}/cmake/stack)
 
 # In a folder of its own, as include/stack/stack.hpp; the package's include folder is that one,
 # so that #include "stack.hpp" works as in the build tree.
-install(FILES ${PROJECT_SOURCE_DIR}/include/stack.hpp
+install(FILES ${PROJECT_SOURCE_DIR}/include/stack.hpp ${PROJECT_SOURCE_DIR}/include/stack_gdb.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/stack COMPONENT library)
+# The debuggers' views of a stack: GDB's printer (also embedded by the header), LLDB's
+# formatter, and Visual Studio's natvis file.
+install(FILES ${PROJECT_SOURCE_DIR}/debug/stack_printer.py ${PROJECT_SOURCE_DIR}/debug/stack_lldb.py
+  ${PROJECT_SOURCE_DIR}/debug/stack.natvis
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/stack COMPONENT library)
 install(TARGETS stack_stack EXPORT stackTargets)
 install(EXPORT stackTargets NAMESPACE stack:: DESTINATION ${STACK_PACKAGE_DIR} COMPONENT library)
 

@@ -613,3 +613,6 @@ template <typename InputIterator, typename = stack_detail::RequireInputIterator<
           typename = std::enable_if_t<!std::is_pointer_v<InputIterator>>>
 Stack(std::initializer_list<InputIterator>)
     -> Stack<typename std::iterator_traits<InputIterator>::value_type>;
+
+// GDB's view of a stack, which the program carries for GDB to find.
+#include "stack_gdb.hpp"

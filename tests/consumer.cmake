@@ -22,7 +22,9 @@ function(expect_files prefix)
   endforeach()
 endfunction()
 
-set(library_files include/stack/stack.hpp share/cmake/stack/stackConfig.cmake
+set(library_files include/stack/stack.hpp include/stack/stack_gdb.hpp
+  share/stack/stack_printer.py share/stack/stack_lldb.py share/stack/stack.natvis
+  share/cmake/stack/stackConfig.cmake
   share/cmake/stack/stackConfigVersion.cmake share/cmake/stack/stackTargets.cmake
   share/pkgconfig/stack.pc)
 

@@ -56,7 +56,9 @@ else()
     set(licence share/doc/stack/copyright)
   endif()
 endif()
-foreach(expected IN ITEMS include/stack/stack.hpp share/cmake/stack/stackConfig.cmake
+foreach(expected IN ITEMS include/stack/stack.hpp include/stack/stack_gdb.hpp
+                          share/stack/stack_printer.py share/stack/stack_lldb.py
+                          share/stack/stack.natvis share/cmake/stack/stackConfig.cmake
                           share/pkgconfig/stack.pc ${licence})
   if(NOT EXISTS ${root}/${expected})
     message(FATAL_ERROR "${package} holds no ${expected}")

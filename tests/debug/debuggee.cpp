@@ -1,0 +1,33 @@
+// Holds the stacks the debugger tests print, then stops where the debugger waits for it.
+#include "stack.hpp"
+
+#include <string>
+
+namespace {
+
+struct Holder {
+    int id;
+    Stack<int> stack;
+};
+
+} // namespace
+
+// Not inlined, so that the debugger can stop in it and look at its caller's stacks.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void stopHere(const void* /*unused*/) {}
+
+int main()
+{
+    const Stack<std::string> words{"The", "Quick", "Brown", "fox"};
+    const Stack<std::string> empty;
+    const Stack<int> numbers{1, 2, 3};
+    Stack<Stack<int>> nested;
+    nested.push(Stack<int>{9});
+    nested.push(Stack<int>{1, 2});
+    const Holder holder{7, Stack<int>{42}};
+    const void* all[] = {&words, &empty, &numbers, &nested, &holder};
+    stopHere(all);
+    return 0;
+}
