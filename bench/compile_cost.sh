@@ -10,12 +10,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 [ $# -gt 0 ] || set -- g++ -std=c++17
 
-cat >"$work/stack_use.cpp" <<'CODE'
-#include "stack.hpp"
+# The same use of a stack in FILE, after INCLUDES, with the stack declared as TYPE.
+writeUse() {
+  sed "s|STACK_TYPE|$3|" >"$1" <<CODE
+$2
 
 int use(int n)
 {
-    Stack<int> s;
+    STACK_TYPE s;
     for (int i = 0; i < n; ++i)
         s.push(i);
     const int top = s.top();
@@ -23,20 +25,10 @@ int use(int n)
     return top + static_cast<int>(s.size());
 }
 CODE
-cat >"$work/std_use.cpp" <<'CODE'
-#include <stack>
-#include <vector>
-
-int use(int n)
-{
-    std::stack<int, std::vector<int>> s;
-    for (int i = 0; i < n; ++i)
-        s.push(i);
-    const int top = s.top();
-    s.pop();
-    return top + static_cast<int>(s.size());
 }
-CODE
+writeUse "$work/stack_use.cpp" '#include "stack.hpp"' 'Stack<int>'
+writeUse "$work/std_use.cpp" "$(printf '#include <stack>\n#include <vector>')" \
+  'std::stack<int, std::vector<int>>'
 
 # Every instruction of the compiler's processes (driver, compiler proper, assembler).
 instructions() {
