@@ -181,12 +181,15 @@ public:
     constexpr ItemIterator& operator-=(difference_type n) noexcept { return *this += -n; }
     constexpr ItemIterator& operator++() noexcept { return *this += 1; }
     constexpr ItemIterator& operator--() noexcept { return *this -= 1; }
+    // Not const: C++20's iterator concepts ask i++ for the iterator type itself.
+    // NOLINTNEXTLINE(cert-dcl21-cpp)
     constexpr ItemIterator operator++(int) noexcept
     {
         ItemIterator before = *this;
         ++*this;
         return before;
     }
+    // NOLINTNEXTLINE(cert-dcl21-cpp)
     constexpr ItemIterator operator--(int) noexcept
     {
         ItemIterator before = *this;
@@ -410,7 +413,8 @@ public:
 
     // Pushes the range's items in its order, so that its last ends on top, each built from what
     // the iterator gives. Room for all is made once where the size is known. If anything fails,
-    // the stack is as it was. A view of this very stack pushes the items it held before the call.
+    // the items are as they were (the room made may stay). A view of this very stack pushes the
+    // items it held before the call.
     template <typename Range>
     STACK_CONSTEXPR void push_range(Range&& range)
     {
@@ -589,8 +593,9 @@ private:
 #ifdef STACK_HAS_EXCEPTIONS
         throw EmptyKorrowException();
 #else
-        std::fputs(EmptyKorrowException().what(), stderr);
-        std::fputc('\n', stderr);
+        // Whether the message could be written changes nothing: the program ends either way.
+        static_cast<void>(std::fputs(EmptyKorrowException().what(), stderr));
+        static_cast<void>(std::fputc('\n', stderr));
         std::abort();
 #endif
     }

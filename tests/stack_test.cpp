@@ -905,8 +905,8 @@ struct UntilEnd {
         }
     };
     std::istream& text;
-    std::istream_iterator<int> begin() const { return std::istream_iterator<int>(text); }
-    End end() const { return {}; }
+    std::istream_iterator<int> begin() const { return std::istream_iterator<int>{text}; }
+    static End end() { return {}; }
 };
 
 TEST(PushRange, PushesAnyRangeInItsOrderSoThatItsLastIsOnTop)
@@ -916,7 +916,7 @@ TEST(PushRange, PushesAnyRangeInItsOrderSoThatItsLastIsOnTop)
     const std::list<std::string> list{"l1", "l2"};
     stack.push_range(list);
     stack.push_range(std::array<std::string, 2>{"a1", "a2"});
-    const char* const cArray[] = {"c1", "c2"};
+    const char* const cArray[] = {"c1", "c2"}; // NOLINT(modernize-avoid-c-arrays): the case
     stack.push_range(cArray);
     stack.push_range(Strings{});
     const Stack<std::string> other{"o1", "o2"};
@@ -1012,7 +1012,8 @@ constexpr bool viewedComparedSwappedAndEmptied()
     for (int item : stack.fromBottom())
         digits = digits * 10 + item;
     Stack<int> other(stack.fromTop().begin(), stack.fromTop().end());
-    const bool ordered = other > stack && other != stack && stack == stack;
+    const Stack<int> same = stack;
+    const bool ordered = other > stack && other != stack && stack == same;
     other.swap(stack);
     const bool swapped = other.fromTop()[0] == 8 && stack.top() == 1;
     stack.clear();

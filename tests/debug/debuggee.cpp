@@ -1,6 +1,7 @@
 // Holds the stacks the debugger tests print, then stops where the debugger waits for it.
 #include "stack.hpp"
 
+#include <array>
 #include <string>
 
 namespace {
@@ -16,7 +17,9 @@ struct Holder {
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-void stopHere(const void* /*unused*/) {}
+void stopHere(const void* /*unused*/)
+{
+}
 
 int main()
 {
@@ -27,7 +30,7 @@ int main()
     nested.push(Stack<int>{9});
     nested.push(Stack<int>{1, 2});
     const Holder holder{7, Stack<int>{42}};
-    const void* all[] = {&words, &empty, &numbers, &nested, &holder};
-    stopHere(all);
+    const std::array<const void*, 5> all{&words, &empty, &numbers, &nested, &holder};
+    stopHere(all.data());
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-int main()
+int main() // NOLINT(bugprone-exception-escape): a failure ends the check, as it should
 {
     Stack<std::string> words{"first", "second"};
     words.emplace(3, 'x'); // an int where std::string takes a size
