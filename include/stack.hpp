@@ -294,10 +294,7 @@ public:
     template <typename InputIterator, typename = stack_detail::RequireInputIterator<InputIterator>>
     STACK_CONSTEXPR Stack(InputIterator first, InputIterator last)
     {
-        if constexpr (stack_detail::isForwardIterator<InputIterator>)
-            base::reserve(static_cast<size_type>(std::distance(first, last)));
-        for (; first != last; ++first)
-            base::emplace_back(std::in_place, *first);
+        append(first, last);
     }
     // As std::stack's constructors from its container: the vector's first item at the bottom.
     STACK_CONSTEXPR explicit Stack(const std::vector<T>& items) : base(items.begin(), items.end())
@@ -423,19 +420,11 @@ public:
             if (range.stack_ == &records())
                 return pushOwn(range);
         }
-        using std::begin;
-        using std::end;
-        auto first = begin(range);
-        const auto last = end(range);
         if constexpr (stack_detail::hasSize<Range>)
             makeRoom(static_cast<size_type>(std::size(range)));
-        else if constexpr (std::is_same_v<decltype(first), std::remove_const_t<decltype(last)>> &&
-                           stack_detail::isForwardIterator<decltype(first)>)
-            makeRoom(static_cast<size_type>(std::distance(first, last)));
-        allOrNothing([&] {
-            for (; first != last; ++first)
-                base::emplace_back(std::in_place, *first);
-        });
+        using std::begin;
+        using std::end;
+        append(begin(range), end(range));
     }
 
     // The items compared from the bottom up, as std::stack compares its containers; the records'
@@ -549,21 +538,35 @@ private:
         base::reserve(needed > doubled ? needed : doubled);
     }
 
-    // Runs append, and takes off whatever it pushed if it fails.
-    template <typename Append>
-    STACK_CONSTEXPR void allOrNothing(Append append)
+    // Pushes each item built from what the iterators give, with room made first where the
+    // distance can be told without using up the input; if one fails, none stays.
+    template <typename Iterator, typename Sentinel>
+    STACK_CONSTEXPR void append(Iterator first, Sentinel last)
+    {
+        if constexpr (std::is_same_v<Iterator, Sentinel> &&
+                      stack_detail::isForwardIterator<Iterator>)
+            makeRoom(static_cast<size_type>(std::distance(first, last)));
+        allOrNothing([&] {
+            for (; first != last; ++first)
+                base::emplace_back(std::in_place, *first);
+        });
+    }
+
+    // Runs pushes, and takes off whatever it pushed if it fails.
+    template <typename Pushes>
+    STACK_CONSTEXPR void allOrNothing(Pushes pushes)
     {
 #ifdef STACK_HAS_EXCEPTIONS
         const size_type before = base::size();
         try {
-            append();
+            pushes();
         } catch (...) {
             while (base::size() > before)
                 base::pop_back();
             throw;
         }
 #else
-        append();
+        pushes();
 #endif
     }
 

@@ -66,9 +66,6 @@ waitFor() {
 
 demoEnded() { ! pgrep -x -f "$demo" >/dev/null; }
 
-# The terminal's settings, read from outside: both single-key flags off, or both on.
-flags() { stty -F "$tty" -a | tr -s ' ;' '\n\n' | grep -x -c -e "$1icanon" -e "$1echo"; }
-singleKeyMode() { [ "$(flags -)" = 2 ]; }
 
 # Asks the shell which settings it runs a command with: line editing and echo, as a shell needs.
 checks=0
@@ -82,6 +79,7 @@ checkShellsSettings() {
 
 # The terminal's line editing and echo, read from outside, as the words stty gives them.
 modes() { stty -F "$tty" -a | tr -s ' ;' '\n\n' | grep -x -E -e '-?(icanon|echo)' | tr '\n' ' '; }
+singleKeyMode() { [ "$(modes)" = "-icanon -echo " ]; }
 
 # True when the demo is stopped by its own handler for a read from the background: stopped, and
 # with its handler for SIGTTIN (signal 21, bit 20 of SigCgt) given back, which a stop by SIGSTOP
