@@ -1,6 +1,11 @@
 // A checked last-in, first-out stack over std::vector, its element record and its error.
 #pragma once
 
+// Everything below is C++17; an older standard gets this one line rather than pages of errors.
+#if !(__cplusplus >= 201703L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201703L))
+#error "stack.hpp needs C++17 or later (-std=c++17, or /std:c++17 with MSVC)"
+#else
+
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -9,54 +14,101 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
+#if __has_include(<version>)
+#include <version>
+#endif
+
+// --- Configuration: what the compiler and the standard library offer -------------------------
+// Every macro of the header's own is named STACK_DETAIL_, so that none can meet a user's.
 
 // Built without exceptions (-fno-exceptions, or MSVC without /EHsc), a failed check cannot
-// throw: it ends the program with the error's message, as the standard library does there.
+// throw: it ends the program with the error's message, as the standard library does there. The
+// stack's code differs between the two modes, so a program must never take one mode's code for
+// the other's: without exceptions the class carries an ABI tag, which gives every name of it a
+// mangled name of its own, and MSVC's linker refuses to mix the modes at all.
 #if defined(__cpp_exceptions) || defined(_CPPUNWIND)
-#define STACK_HAS_EXCEPTIONS 1
+#define STACK_DETAIL_HAS_EXCEPTIONS 1
+#define STACK_DETAIL_MODE_TAG
 #else
 #include <cstdio>
 #include <cstdlib>
+#if defined(__GNUC__)
+#define STACK_DETAIL_MODE_TAG __attribute__((abi_tag("stack_no_exceptions")))
+#else
+#define STACK_DETAIL_MODE_TAG
+#endif
+#endif
+#if defined(_MSC_VER)
+#ifdef STACK_DETAIL_HAS_EXCEPTIONS
+#pragma detect_mismatch("stack.hpp exceptions", "on")
+#else
+#pragma detect_mismatch("stack.hpp exceptions", "off")
+#endif
 #endif
 
-#if defined(__cpp_impl_three_way_comparison) && defined(__cpp_concepts)
+// <=> on the items is asked for directly: some standard libraries that compile <=> have neither
+// std::three_way_comparable nor std::is_neq.
+#if defined(__cpp_impl_three_way_comparison) && defined(__cpp_concepts) && __has_include(<compare>)
 #include <compare>
-#define STACK_THREE_WAY_COMPARISON 1
+#define STACK_DETAIL_THREE_WAY 1
 #endif
 
 // Where the standard library's std::vector can be used in constant expressions (C++20), so can
 // the whole stack; a check that finds it empty there is then an error at compile time.
 #if defined(__cpp_lib_constexpr_vector) && __cpp_lib_constexpr_vector >= 201907L
-#define STACK_CONSTANT_EVALUATION 1
-#define STACK_CONSTEXPR constexpr
+#define STACK_DETAIL_CONSTANT_EVALUATION 1
+#define STACK_DETAIL_CONSTEXPR constexpr
 #else
-#define STACK_CONSTEXPR
+#define STACK_DETAIL_CONSTEXPR
+#endif
+
+// C++20's iterator concepts tell the length of ranges that C++17's categories cannot.
+#if defined(__cpp_lib_concepts)
+#define STACK_DETAIL_CONCEPTS 1
+#endif
+
+// The ranges push_range takes: a concept where the language has them, else SFINAE, which ask the
+// same question.
+#ifdef __cpp_concepts
+#define STACK_DETAIL_RANGE_OF(Range) stack_detail::RangeOf<T> Range
+#else
+#define STACK_DETAIL_RANGE_OF(Range)                                                               \
+    typename Range, typename = std::enable_if_t<stack_detail::isRangeOf<Range, T>>
 #endif
 
 // A program and a shared library built with hidden visibility must still agree on what the error
 // is, or a handler for it in one misses the error thrown in the other.
 #if defined(_WIN32) || defined(__CYGWIN__)
-#define STACK_VISIBLE
+#define STACK_DETAIL_VISIBLE
 #else
-#define STACK_VISIBLE __attribute__((visibility("default")))
+#define STACK_DETAIL_VISIBLE __attribute__((visibility("default")))
 #endif
+
+#define STACK_DETAIL_EMPTY_MESSAGE "The stack is empty."
 
 // Raised by Stack<T> when an operation needs an element and the stack holds none.
 // std::runtime_error keeps the text in the standard part on every standard library,
 // so a handler for std::exception reads it, and copying the error cannot throw.
-class STACK_VISIBLE EmptyKorrowException : public std::runtime_error {
+class STACK_DETAIL_VISIBLE EmptyKorrowException : public std::runtime_error {
 public:
-    EmptyKorrowException() : std::runtime_error("The stack is empty.") {}
+    EmptyKorrowException() : std::runtime_error(STACK_DETAIL_EMPTY_MESSAGE) {}
     explicit EmptyKorrowException(const std::string& message) : std::runtime_error(message) {}
 };
 
-template <typename T>
-class Stack;
-
 namespace stack_detail {
+
+#ifdef STACK_DETAIL_HAS_EXCEPTIONS
+inline constexpr bool exceptions = true;
+#else
+inline constexpr bool exceptions = false; // a failure ends the program where it happens
+#endif
+
+template <typename Plain>
+using RemoveCvref = std::remove_cv_t<std::remove_reference_t<Plain>>;
 
 template <typename Iterator>
 using RequireInputIterator = std::enable_if_t<std::is_convertible_v<
@@ -83,6 +135,51 @@ inline constexpr bool isForwardIterator<
     std::is_convertible_v<typename std::iterator_traits<Iterator>::iterator_category,
                           std::forward_iterator_tag>;
 
+// Whether the distance from an iterator to its sentinel can be told without using up the input.
+template <typename Iterator, typename Sentinel>
+inline constexpr bool knowsDistance =
+#ifdef STACK_DETAIL_CONCEPTS
+    std::sized_sentinel_for<Sentinel, Iterator> ||
+    (std::forward_iterator<Iterator> && std::sentinel_for<Sentinel, Iterator>) ||
+#endif
+    (std::is_same_v<Iterator, Sentinel> && isForwardIterator<Iterator>);
+
+template <typename Iterator, typename Sentinel>
+constexpr std::size_t distanceOf(const Iterator& first, const Sentinel& last)
+{
+#ifdef STACK_DETAIL_CONCEPTS
+    if constexpr (std::sized_sentinel_for<Sentinel, Iterator>) {
+        return static_cast<std::size_t>(last - first);
+    } else if constexpr (!std::is_same_v<Iterator, Sentinel>) {
+        std::size_t count = 0;
+        for (Iterator it = first; it != last; ++it)
+            ++count;
+        return count;
+    } else
+#endif
+        return static_cast<std::size_t>(std::distance(first, last));
+}
+
+// A range's begin and end, found as a range-based for loop finds them.
+namespace access {
+using std::begin;
+using std::end;
+template <typename Range>
+using Begin = decltype(begin(std::declval<Range&>()));
+template <typename Range>
+using End = decltype(end(std::declval<Range&>()));
+template <typename Range>
+constexpr Begin<Range> first(Range& range)
+{
+    return begin(range);
+}
+template <typename Range>
+constexpr End<Range> last(Range& range)
+{
+    return end(range);
+}
+} // namespace access
+
 // Whether std::size tells how many items a range holds: arrays and containers.
 template <typename Range, typename = void>
 inline constexpr bool hasSize = false;
@@ -90,21 +187,74 @@ template <typename Range>
 inline constexpr bool hasSize<Range, std::void_t<decltype(std::size(std::declval<Range&>()))>> =
     true;
 
+// Whether a range owns its items, so that handing over an rvalue of it gives them up: in C++20
+// any range that is neither a view nor borrowed; before, where a view cannot be told, a container
+// with an allocator, or an array.
+#if defined(__cpp_lib_ranges)
+template <typename Range>
+inline constexpr bool ownsItems =
+    !std::ranges::view<Range> && !std::ranges::enable_borrowed_range<Range>;
+#else
+template <typename Range, typename = void>
+inline constexpr bool ownsItems = std::is_array_v<Range>;
+template <typename Range>
+inline constexpr bool ownsItems<Range, std::void_t<typename Range::allocator_type>> = true;
+#endif
+template <typename Range>
+inline constexpr bool handsOver =
+    !std::is_lvalue_reference_v<Range> && ownsItems<RemoveCvref<Range>>;
+
+// What an item is built from: the iterator's own reference, or an rvalue of it where the range
+// hands its items over. A value the iterator makes is taken as it is.
+template <bool Move, typename Iterator>
+constexpr decltype(auto) source(const Iterator& it)
+{
+    if constexpr (Move && std::is_lvalue_reference_v<decltype(*it)>)
+        return std::move(*it);
+    else
+        return *it;
+}
+
+// Whether push_range takes the range: one with begin and end, whose items build a T. It answers
+// the same in C++17 and in C++20, where it is a concept.
+template <typename Range, typename T, typename = void>
+inline constexpr bool isRangeOf = false;
+template <typename Range, typename T>
+inline constexpr bool isRangeOf<Range, T,
+                                std::void_t<access::Begin<Range>, access::End<Range>,
+                                            decltype(++std::declval<access::Begin<Range>&>()),
+                                            decltype(std::declval<const access::Begin<Range>&>() !=
+                                                     std::declval<const access::End<Range>&>())>> =
+    std::is_constructible_v<T, decltype(source<handsOver<Range>>(
+                                   std::declval<const access::Begin<Range>&>()))>;
+#ifdef __cpp_concepts
+template <typename Range, typename T>
+concept RangeOf = isRangeOf<Range, T>;
+#endif
+
+// Not std::is_constant_evaluated(), which one standard library writes with `if consteval` in
+// C++23, a form that one compiler takes as true at run time inside a constructor's initializer.
 constexpr bool constantEvaluated() noexcept
 {
-#ifdef STACK_CONSTANT_EVALUATION
-    return std::is_constant_evaluated();
+#ifdef STACK_DETAIL_CONSTANT_EVALUATION
+    return __builtin_is_constant_evaluated();
 #else
     return false;
 #endif
 }
 
-#ifdef STACK_THREE_WAY_COMPARISON
+#ifdef STACK_DETAIL_THREE_WAY
+template <typename T>
+concept threeWayComparable = requires(const T& a, const T& b)
+{
+    a <=> b;
+};
+
 // Orders two items as std::vector's <=> does: by their own <=>, or else by < alone.
 template <typename T>
 constexpr auto synthThreeWay(const T& x, const T& y)
 {
-    if constexpr (std::three_way_comparable<T>)
+    if constexpr (threeWayComparable<T>)
         return x <=> y;
     else
         return x < y ? std::weak_ordering::less
@@ -229,22 +379,20 @@ private:
 };
 
 // The items of a stack, read in place: from the top down (pop order) with TopFirst, else from
-// the bottom up (push order). It refers to the stack, and is valid while the stack lives; its
-// iterators, like top()'s reference, until the stack next changes.
-template <typename T, bool TopFirst>
+// the bottom up (push order). It refers to the stack's array of records, and is valid while the
+// stack lives; its iterators, like top()'s reference, until the stack next changes.
+template <typename T, bool TopFirst, typename Records>
 class ItemView {
-    using records = std::vector<qElem<T>>;
-
 public:
     using value_type = T;
-    using size_type = typename records::size_type;
+    using size_type = typename Records::size_type;
     using difference_type = std::ptrdiff_t;
     using reference = const T&;
     using const_reference = const T&;
     using iterator = ItemIterator<T, TopFirst>;
     using const_iterator = iterator;
 
-    constexpr explicit ItemView(const records& stack) noexcept : stack_(&stack) {}
+    constexpr explicit ItemView(const Records& stack) noexcept : stack_(&stack) {}
 
     constexpr iterator begin() const noexcept
     {
@@ -262,23 +410,47 @@ public:
         return (*stack_)[TopFirst ? stack_->size() - 1 - i : i].data;
     }
 
+    // Whether the view reads these records, so that a stack can tell a view of itself.
+    friend constexpr bool isViewOf(const ItemView& view, const Records& records) noexcept
+    {
+        return view.stack_ == &records;
+    }
+
 private:
-    friend class Stack<T>; // to tell a view of itself from any other range
-    const records* stack_;
+    const Records* stack_;
 };
 
-template <typename Range, typename T>
+template <typename Range, typename Records>
 inline constexpr bool isItemView = false;
-template <typename T, bool TopFirst>
-inline constexpr bool isItemView<ItemView<T, TopFirst>, T> = true;
+template <typename T, bool TopFirst, typename Records>
+inline constexpr bool isItemView<ItemView<T, TopFirst, Records>, Records> = true;
 
 } // namespace stack_detail
+
+// A view holds a pointer to the stack, and its iterators point into the stack's array: it is as
+// cheap to copy as std::string_view, and what it hands out outlives it, so the range algorithms
+// return iterators into the stack rather than std::ranges::dangling.
+#ifdef STACK_DETAIL_CONCEPTS
+namespace std::ranges {
+template <typename T, bool TopFirst, typename Records>
+inline constexpr bool enable_borrowed_range<stack_detail::ItemView<T, TopFirst, Records>> = true;
+template <typename T, bool TopFirst, typename Records>
+inline constexpr bool enable_view<stack_detail::ItemView<T, TopFirst, Records>> = true;
+} // namespace std::ranges
+#endif
 
 // The array's first element is the bottom of the stack and its last is the top. The base
 // is private so that nothing but push and pop can change the order.
 template <typename T>
-class Stack : private std::vector<qElem<T>> {
+class STACK_DETAIL_MODE_TAG Stack : private std::vector<qElem<T>> {
     using base = std::vector<qElem<T>>;
+    template <bool TopFirst>
+    using View = stack_detail::ItemView<T, TopFirst, base>;
+
+    // Whether taking the top item out (moved where its move cannot throw, else copied) can fail.
+    static constexpr bool takingOutCanFail =
+        stack_detail::exceptions &&
+        !std::is_nothrow_constructible_v<T, decltype(std::move_if_noexcept(std::declval<T&>()))>;
 
 public:
     using value_type = T;
@@ -288,54 +460,112 @@ public:
 
     constexpr Stack() = default;
     // The first item ends up at the bottom and the last on top, each copied (or moved) once.
-    STACK_CONSTEXPR Stack(std::initializer_list<T> items) : base(items.begin(), items.end()) {}
+    STACK_DETAIL_CONSTEXPR Stack(std::initializer_list<T> items) : base(items.begin(), items.end())
+    {
+    }
     // Each item is built in place from what the iterator gives, as emplace builds it, so that
     // items made by an explicit conversion are taken as std::vector takes them.
     template <typename InputIterator, typename = stack_detail::RequireInputIterator<InputIterator>>
-    STACK_CONSTEXPR Stack(InputIterator first, InputIterator last)
+    STACK_DETAIL_CONSTEXPR Stack(InputIterator first, InputIterator last)
     {
-        append(first, last);
+        append<false>(first, last);
     }
     // As std::stack's constructors from its container: the vector's first item at the bottom.
-    STACK_CONSTEXPR explicit Stack(const std::vector<T>& items) : base(items.begin(), items.end())
+    STACK_DETAIL_CONSTEXPR explicit Stack(const std::vector<T>& items)
+        : base(items.begin(), items.end())
     {
     }
-    STACK_CONSTEXPR explicit Stack(std::vector<T>&& items)
+    STACK_DETAIL_CONSTEXPR explicit Stack(std::vector<T>&& items)
         : base(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()))
     {
     }
+#ifdef __cpp_lib_containers_ranges
+    // As push_range into a new stack.
+    template <STACK_DETAIL_RANGE_OF(Range)>
+    STACK_DETAIL_CONSTEXPR Stack(std::from_range_t /*tag*/, Range&& range)
+    {
+        appendRange(std::forward<Range>(range));
+    }
+#endif
 
-    using base::empty;
-    using base::size;
+    Stack(const Stack&) = default;
+    Stack(Stack&&) = default;
+    // Where copying an item can fail, the copy is made aside and only then swapped in, so that a
+    // failure leaves the target as it was; where it cannot, std::vector's assignment reuses the
+    // target's room.
+    STACK_DETAIL_CONSTEXPR Stack& operator=(const Stack& other)
+    {
+        if constexpr (stack_detail::exceptions && !(std::is_nothrow_copy_constructible_v<T> &&
+                                                    std::is_nothrow_copy_assignable_v<T>)) {
+            // Assigned to an empty one rather than copy-constructed: libc++ before 16 leaks the
+            // array when an item's copy fails inside std::vector's copy constructor.
+            Stack copy;
+            copy.base::operator=(other);
+            swap(copy);
+        } else {
+            base::operator=(other);
+        }
+        return *this;
+    }
+    Stack& operator=(Stack&&) = default;
+    ~Stack() = default;
+
+    // Members of the stack's own, not the base's, so that pointers to them apply to a Stack.
+    [[nodiscard]] STACK_DETAIL_CONSTEXPR bool empty() const noexcept
+    {
+        return base::empty();
+    }
+    STACK_DETAIL_CONSTEXPR size_type size() const noexcept
+    {
+        return base::size();
+    }
     // Growing, shrinking or emptying the array cannot change the order of what it holds.
-    using base::capacity;
-    using base::clear;
-    using base::reserve;
-    using base::shrink_to_fit;
+    STACK_DETAIL_CONSTEXPR size_type capacity() const noexcept
+    {
+        return base::capacity();
+    }
+    STACK_DETAIL_CONSTEXPR void reserve(size_type count)
+    {
+        base::reserve(count);
+    }
+    STACK_DETAIL_CONSTEXPR void shrink_to_fit()
+    {
+        base::shrink_to_fit();
+    }
+    STACK_DETAIL_CONSTEXPR void clear() noexcept
+    {
+        base::clear();
+    }
 
     // The record is built in place: an lvalue item is copied once, an rvalue only moved.
-    STACK_CONSTEXPR void push(const T& item) { base::emplace_back(item); }
-    STACK_CONSTEXPR void push(T&& item) { base::emplace_back(std::move(item)); }
+    STACK_DETAIL_CONSTEXPR void push(const T& item)
+    {
+        base::emplace_back(item);
+    }
+    STACK_DETAIL_CONSTEXPR void push(T&& item)
+    {
+        base::emplace_back(std::move(item));
+    }
 
     template <typename... Args>
-    STACK_CONSTEXPR reference emplace(Args&&... args)
+    STACK_DETAIL_CONSTEXPR reference emplace(Args&&... args)
     {
         return base::emplace_back(std::in_place, std::forward<Args>(args)...).data;
     }
 
-    STACK_CONSTEXPR void pop()
+    STACK_DETAIL_CONSTEXPR void pop()
     {
         checkNotEmpty();
         base::pop_back();
     }
 
-    STACK_CONSTEXPR reference top()
+    STACK_DETAIL_CONSTEXPR reference top()
     {
         checkNotEmpty();
         return base::back().data;
     }
 
-    STACK_CONSTEXPR const_reference top() const
+    STACK_DETAIL_CONSTEXPR const_reference top() const
     {
         checkNotEmpty();
         return base::back().data;
@@ -345,25 +575,25 @@ public:
     // copied. The result is built in the return statement itself, straight into the caller's
     // object, and the record goes only once that has succeeded, so that a failure leaves the
     // stack as it was, whatever the compiler elides.
-    STACK_CONSTEXPR T popValue()
+    STACK_DETAIL_CONSTEXPR T popValue()
     {
         checkNotEmpty();
         const PopOnSuccess pop(*this);
         return T(std::move_if_noexcept(base::back().data));
     }
 
-    [[nodiscard]] STACK_CONSTEXPR T* tryTop() noexcept
+    [[nodiscard]] STACK_DETAIL_CONSTEXPR T* tryTop() noexcept
     {
         return base::empty() ? nullptr : __builtin_addressof(base::back().data);
     }
 
-    [[nodiscard]] STACK_CONSTEXPR const T* tryTop() const noexcept
+    [[nodiscard]] STACK_DETAIL_CONSTEXPR const T* tryTop() const noexcept
     {
         return base::empty() ? nullptr : __builtin_addressof(base::back().data);
     }
 
     // As popValue, with an empty optional in place of the error.
-    [[nodiscard]] STACK_CONSTEXPR std::optional<T> tryPop()
+    [[nodiscard]] STACK_DETAIL_CONSTEXPR std::optional<T> tryPop() noexcept(!takingOutCanFail)
     {
         if (base::empty())
             return std::nullopt;
@@ -371,20 +601,20 @@ public:
         return std::optional<T>(std::in_place, std::move_if_noexcept(base::back().data));
     }
 
-    STACK_CONSTEXPR Stack& pushChained(const T& item)
+    STACK_DETAIL_CONSTEXPR Stack& pushChained(const T& item)
     {
         push(item);
         return *this;
     }
 
-    STACK_CONSTEXPR Stack& pushChained(T&& item)
+    STACK_DETAIL_CONSTEXPR Stack& pushChained(T&& item)
     {
         push(std::move(item));
         return *this;
     }
 
     // The argument only keeps the call shape of pushChained; taken by reference, it costs no copy.
-    STACK_CONSTEXPR Stack& popChained(const T& /*unused*/)
+    STACK_DETAIL_CONSTEXPR Stack& popChained(const T& /*unused*/)
     {
         pop();
         return *this;
@@ -392,39 +622,51 @@ public:
 
     // Only the arrays' buffers change hands: no item is copied or moved, and references into
     // either stack stay valid, now into the other one.
-    STACK_CONSTEXPR void swap(Stack& other) noexcept { base::swap(other); }
-    friend STACK_CONSTEXPR void swap(Stack& a, Stack& b) noexcept { a.swap(b); }
+    STACK_DETAIL_CONSTEXPR void swap(Stack& other) noexcept
+    {
+        base::swap(other);
+    }
+    friend STACK_DETAIL_CONSTEXPR void swap(Stack& a, Stack& b) noexcept
+    {
+        a.swap(b);
+    }
 
     // The items read in place, without taking the stack apart: from the top down, or from the
     // bottom up. A view of a temporary stack would dangle at once, so there is none.
-    STACK_CONSTEXPR stack_detail::ItemView<T, true> fromTop() const& noexcept
+    STACK_DETAIL_CONSTEXPR View<true> fromTop() const& noexcept
     {
-        return stack_detail::ItemView<T, true>(records());
+        return View<true>(records());
     }
-    STACK_CONSTEXPR stack_detail::ItemView<T, false> fromBottom() const& noexcept
+    STACK_DETAIL_CONSTEXPR View<false> fromBottom() const& noexcept
     {
-        return stack_detail::ItemView<T, false>(records());
+        return View<false>(records());
     }
     void fromTop() const&& = delete;
     void fromBottom() const&& = delete;
 
     // Pushes the range's items in its order, so that its last ends on top, each built from what
-    // the iterator gives. Room for all is made once where the size is known. If anything fails,
-    // the items are as they were (the room made may stay). A view of this very stack pushes the
-    // items it held before the call.
-    template <typename Range>
-    STACK_CONSTEXPR void push_range(Range&& range)
+    // the iterator gives, or moved out of a container handed over as an rvalue. If anything fails,
+    // the items are as they were (the room made may stay). The array does not move while the range
+    // is read, so that a range over this very stack's items, however wrapped, pushes the items it
+    // held before the call.
+    template <STACK_DETAIL_RANGE_OF(Range)>
+    STACK_DETAIL_CONSTEXPR void push_range(Range&& range)
     {
-        using Plain = std::remove_cv_t<std::remove_reference_t<Range>>;
-        if constexpr (stack_detail::isItemView<Plain, T>) {
-            if (range.stack_ == &records())
+        if constexpr (stack_detail::isItemView<stack_detail::RemoveCvref<Range>, base>) {
+            if (isViewOf(range, records()))
                 return pushOwn(range);
         }
-        if constexpr (stack_detail::hasSize<Range>)
-            makeRoom(static_cast<size_type>(std::size(range)));
-        using std::begin;
-        using std::end;
-        append(begin(range), end(range));
+        constexpr bool handOver = stack_detail::handsOver<Range>;
+        auto first = stack_detail::access::first(range);
+        auto last = stack_detail::access::last(range);
+        if constexpr (countKnown<Range>) {
+            const size_type count = countOf(range, first, last);
+            if (count <= base::capacity() - base::size())
+                return pushAll<handOver>(std::move(first), std::move(last));
+            pushAside<handOver>(std::move(first), std::move(last), count);
+        } else {
+            pushAside<handOver>(std::move(first), std::move(last), 0);
+        }
     }
 
     // The items compared from the bottom up, as std::stack compares its containers; the records'
@@ -432,7 +674,7 @@ public:
     // never the ones found, and is only compiled where it is used.
     // The loops walk by index, so that no operator of the items' namespace (a generic comma or
     // !=, found through the iterators' type) can take part.
-    friend STACK_CONSTEXPR bool operator==(const Stack& a, const Stack& b)
+    friend STACK_DETAIL_CONSTEXPR bool operator==(const Stack& a, const Stack& b)
     {
         static_assert(stack_detail::hasEqual<T>,
                       "comparing stacks with == or != needs operator== on the items");
@@ -444,8 +686,11 @@ public:
         }
         return true;
     }
-    friend STACK_CONSTEXPR bool operator!=(const Stack& a, const Stack& b) { return !(a == b); }
-    friend STACK_CONSTEXPR bool operator<(const Stack& a, const Stack& b)
+    friend STACK_DETAIL_CONSTEXPR bool operator!=(const Stack& a, const Stack& b)
+    {
+        return !(a == b);
+    }
+    friend STACK_DETAIL_CONSTEXPR bool operator<(const Stack& a, const Stack& b)
     {
         static_assert(stack_detail::hasLess<T>,
                       "ordering stacks with <, <=, > or >= needs operator< on the items");
@@ -457,20 +702,28 @@ public:
         }
         return a.size() < b.size();
     }
-    friend STACK_CONSTEXPR bool operator>(const Stack& a, const Stack& b) { return b < a; }
-    friend STACK_CONSTEXPR bool operator<=(const Stack& a, const Stack& b) { return !(b < a); }
-    friend STACK_CONSTEXPR bool operator>=(const Stack& a, const Stack& b) { return !(a < b); }
+    friend STACK_DETAIL_CONSTEXPR bool operator>(const Stack& a, const Stack& b)
+    {
+        return b < a;
+    }
+    friend STACK_DETAIL_CONSTEXPR bool operator<=(const Stack& a, const Stack& b)
+    {
+        return !(b < a);
+    }
+    friend STACK_DETAIL_CONSTEXPR bool operator>=(const Stack& a, const Stack& b)
+    {
+        return !(a < b);
+    }
 
-#ifdef STACK_THREE_WAY_COMPARISON
-    friend STACK_CONSTEXPR auto operator<=>(const Stack& a,
-                                            const Stack& b) requires(std::three_way_comparable<T> ||
-                                                                     stack_detail::hasLess<T>)
+#ifdef STACK_DETAIL_THREE_WAY
+    friend STACK_DETAIL_CONSTEXPR auto
+    operator<=>(const Stack& a, const Stack& b) requires(stack_detail::threeWayComparable<T> ||
+                                                         stack_detail::hasLess<T>)
     {
         using Order = decltype(stack_detail::synthThreeWay(std::declval<const T&>(),
                                                            std::declval<const T&>()));
         for (size_type i = 0; i != a.shared(b); ++i) {
-            if (const Order order = stack_detail::synthThreeWay(a.item(i), b.item(i));
-                std::is_neq(order))
+            if (const Order order = stack_detail::synthThreeWay(a.item(i), b.item(i)); order != 0)
                 return order;
         }
         return Order(a.size() <=> b.size());
@@ -479,23 +732,16 @@ public:
 
 private:
     // Removes the top record as the handing-out function returns, unless an exception is leaving
-    // it. Where taking the item out cannot throw, there is nothing to ask.
+    // it. Where taking the item out cannot fail, there is nothing to ask.
     class PopOnSuccess {
-#ifdef STACK_HAS_EXCEPTIONS
-        static constexpr bool cannotFail =
-            std::is_nothrow_constructible_v<T, decltype(std::move_if_noexcept(std::declval<T&>()))>;
-#else
-        static constexpr bool cannotFail = true; // a failure there ends the program
-#endif
-
     public:
-        STACK_CONSTEXPR explicit PopOnSuccess(Stack& stack) noexcept
+        STACK_DETAIL_CONSTEXPR explicit PopOnSuccess(Stack& stack) noexcept
             : stack_(stack), exceptions_(askless() ? 0 : std::uncaught_exceptions())
         {
         }
         PopOnSuccess(const PopOnSuccess&) = delete;
         PopOnSuccess& operator=(const PopOnSuccess&) = delete;
-        STACK_CONSTEXPR ~PopOnSuccess()
+        STACK_DETAIL_CONSTEXPR ~PopOnSuccess()
         {
             if (askless() || std::uncaught_exceptions() == exceptions_)
                 stack_.base::pop_back();
@@ -505,30 +751,45 @@ private:
         // No exception leaves a constant evaluation: it fails to compile instead.
         static constexpr bool askless() noexcept
         {
-            return cannotFail || stack_detail::constantEvaluated();
+            return !takingOutCanFail || stack_detail::constantEvaluated();
         }
 
         Stack& stack_;
         long exceptions_; // as wide as a pointer, so that no padding follows
     };
 
-    STACK_CONSTEXPR const base& records() const noexcept
+    STACK_DETAIL_CONSTEXPR const base& records() const noexcept
     {
         return *this;
     }
-    STACK_CONSTEXPR const T& item(size_type i) const
+    STACK_DETAIL_CONSTEXPR const T& item(size_type i) const
     {
         return base::operator[](i).data;
     }
     // How many items from the bottom up the two stacks both have.
-    STACK_CONSTEXPR size_type shared(const Stack& other) const
+    STACK_DETAIL_CONSTEXPR size_type shared(const Stack& other) const
     {
         return base::size() < other.size() ? base::size() : other.size();
     }
 
+    // Whether a range's length is known before it is read, and what it is.
+    template <typename Range>
+    static constexpr bool countKnown =
+        stack_detail::hasSize<Range> ||
+        stack_detail::knowsDistance<stack_detail::access::Begin<Range>,
+                                    stack_detail::access::End<Range>>;
+    template <typename Range, typename Iterator, typename Sentinel>
+    static constexpr size_type countOf(Range& range, const Iterator& first, const Sentinel& last)
+    {
+        if constexpr (stack_detail::hasSize<Range>)
+            return static_cast<size_type>(std::size(range));
+        else
+            return static_cast<size_type>(stack_detail::distanceOf(first, last));
+    }
+
     // Room for count more items, growing as the vector itself grows, so that ranges pushed one
     // after another cost no more than their items pushed one by one.
-    STACK_CONSTEXPR void makeRoom(size_type count)
+    STACK_DETAIL_CONSTEXPR void makeRoom(size_type count)
     {
         if (count <= base::capacity() - base::size())
             return;
@@ -538,25 +799,61 @@ private:
         base::reserve(needed > doubled ? needed : doubled);
     }
 
-    // Pushes each item built from what the iterators give, with room made first where the
-    // distance can be told without using up the input; if one fails, none stays.
-    template <typename Iterator, typename Sentinel>
-    STACK_CONSTEXPR void append(Iterator first, Sentinel last)
+    // Fills a stack that is being built, which no range can read yet: with room made first where
+    // the length is known.
+    template <bool Move, typename Iterator, typename Sentinel>
+    STACK_DETAIL_CONSTEXPR void append(Iterator first, Sentinel last)
     {
-        if constexpr (std::is_same_v<Iterator, Sentinel> &&
-                      stack_detail::isForwardIterator<Iterator>)
-            makeRoom(static_cast<size_type>(std::distance(first, last)));
+        if constexpr (stack_detail::knowsDistance<Iterator, Sentinel>)
+            makeRoom(static_cast<size_type>(stack_detail::distanceOf(first, last)));
+        pushAll<Move>(std::move(first), std::move(last));
+    }
+    template <typename Range>
+    STACK_DETAIL_CONSTEXPR void appendRange(Range&& range)
+    {
+        auto first = stack_detail::access::first(range);
+        auto last = stack_detail::access::last(range);
+        if constexpr (countKnown<Range>)
+            makeRoom(countOf(range, first, last));
+        pushAll<stack_detail::handsOver<Range>>(std::move(first), std::move(last));
+    }
+
+    // Pushes each item built from what the iterators give; if one fails, none stays.
+    template <bool Move, typename Iterator, typename Sentinel>
+    STACK_DETAIL_CONSTEXPR void pushAll(Iterator first, Sentinel last)
+    {
         allOrNothing([&] {
             for (; first != last; ++first)
-                base::emplace_back(std::in_place, *first);
+                base::emplace_back(std::in_place, stack_detail::source<Move>(first));
+        });
+    }
+
+    // Pushes in place while the array has room; the items that do not fit (expected in all, where
+    // known) are built in an array of their own while the range is read, and moved in after.
+    template <bool Move, typename Iterator, typename Sentinel>
+    STACK_DETAIL_CONSTEXPR void pushAside(Iterator first, Sentinel last, size_type expected)
+    {
+        allOrNothing([&] {
+            const size_type room = base::capacity() - base::size();
+            for (; first != last && base::size() != base::capacity(); ++first)
+                base::emplace_back(std::in_place, stack_detail::source<Move>(first));
+            if (first == last)
+                return;
+            base aside(base::get_allocator());
+            aside.reserve(expected > room ? expected - room : 0);
+            for (; first != last; ++first)
+                aside.emplace_back(std::in_place, stack_detail::source<Move>(first));
+            makeRoom(aside.size());
+            for (qElem<T>& record : aside)
+                base::emplace_back(std::move_if_noexcept(record));
         });
     }
 
     // Runs pushes, and takes off whatever it pushed if it fails.
     template <typename Pushes>
-    STACK_CONSTEXPR void allOrNothing(Pushes pushes)
+    STACK_DETAIL_CONSTEXPR void allOrNothing(Pushes pushes)
     {
-#ifdef STACK_HAS_EXCEPTIONS
+#ifdef STACK_DETAIL_HAS_EXCEPTIONS
         const size_type before = base::size();
         try {
             pushes();
@@ -571,9 +868,9 @@ private:
     }
 
     // The items of a view of this stack, as they were: with room made first, no push moves the
-    // array under the item it copies.
+    // array under the item it copies, and each item already there moves once, not twice.
     template <bool TopFirst>
-    STACK_CONSTEXPR void pushOwn(const stack_detail::ItemView<T, TopFirst>& /*view*/)
+    STACK_DETAIL_CONSTEXPR void pushOwn(const View<TopFirst>& /*view*/)
     {
         const size_type count = base::size();
         makeRoom(count);
@@ -583,7 +880,7 @@ private:
         });
     }
 
-    STACK_CONSTEXPR void checkNotEmpty() const
+    STACK_DETAIL_CONSTEXPR void checkNotEmpty() const
     {
         if (base::empty())
             throwEmpty();
@@ -593,12 +890,12 @@ private:
     // take a push into it whole.
     [[noreturn]] static void throwEmpty()
     {
-#ifdef STACK_HAS_EXCEPTIONS
+#ifdef STACK_DETAIL_HAS_EXCEPTIONS
         throw EmptyKorrowException();
 #else
-        // Whether the message could be written changes nothing: the program ends either way.
-        static_cast<void>(std::fputs(EmptyKorrowException().what(), stderr));
-        static_cast<void>(std::fputc('\n', stderr));
+        // One write, so that no other output can land inside the line. Whether it could be
+        // written changes nothing: the program ends either way.
+        static_cast<void>(std::fputs(STACK_DETAIL_EMPTY_MESSAGE "\n", stderr));
         std::abort();
 #endif
     }
@@ -608,6 +905,11 @@ private:
 template <typename InputIterator, typename = stack_detail::RequireInputIterator<InputIterator>>
 Stack(InputIterator, InputIterator)
     -> Stack<typename std::iterator_traits<InputIterator>::value_type>;
+
+#ifdef __cpp_lib_containers_ranges
+template <typename Range>
+Stack(std::from_range_t, Range&&) -> Stack<std::iter_value_t<stack_detail::access::Begin<Range>>>;
+#endif
 
 // Braces must not change what code written for std::stack means. std::stack{container} is a stack
 // of the container's items, so Stack{container} is too: from a std::vector<T> it is built so, and
@@ -622,5 +924,10 @@ template <typename InputIterator, typename = stack_detail::RequireInputIterator<
 Stack(std::initializer_list<InputIterator>)
     -> Stack<typename std::iterator_traits<InputIterator>::value_type>;
 
-// GDB's view of a stack, which the program carries for GDB to find.
+// GDB's view of a stack, which the program carries for GDB to find; a header copied alone into a
+// project goes without it.
+#if __has_include("stack_gdb.hpp")
 #include "stack_gdb.hpp"
+#endif
+
+#endif // C++17

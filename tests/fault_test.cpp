@@ -9,6 +9,9 @@
 #include <deque>
 #include <functional>
 #include <new>
+#if __cplusplus >= 202002L
+#include <ranges>
+#endif
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +23,7 @@ bool armed = false;
 long failAt = 0;
 long allocationIndex = 0;
 long liveAllocations = 0;
+long allocationsMade = 0;
 
 // Arms the failure for the lifetime of the guard.
 class FailAllocation {
@@ -45,6 +49,7 @@ void* operator new(std::size_t size)
     if (memory == nullptr)
         throw std::bad_alloc();
     ++liveAllocations;
+    ++allocationsMade;
     return memory;
 }
 
@@ -171,6 +176,59 @@ TEST(AllocationFailure, OnPushRangeLeavesTheItemsAsTheyWereAndLeaksNothing)
         EXPECT_GE(failures, 3) << "each of the three copies must have allocated";
     }
 }
+
+// Every allocation of a copy assignment failing in turn, over targets with room for the source:
+// the target keeps its items.
+TEST(AllocationFailure, OnCopyAssignmentLeavesTheTargetAsItWasAndLeaksNothing)
+{
+    const Strings sourceItems{std::string(48, 'x'), std::string(48, 'y'), std::string(48, 'z')};
+    const Stack<std::string> source(sourceItems.begin(), sourceItems.end());
+    for (std::size_t depth = 0; depth < 5; ++depth) {
+        Strings before;
+        for (std::size_t i = 0; i < depth; ++i)
+            before.push_back(std::to_string(i) + std::string(48, '.'));
+
+        long failures = 0;
+        for (long index = 0;; ++index) {
+            Stack<std::string> target(before.begin(), before.end());
+            target.reserve(8);
+            const long liveBefore = liveAllocations;
+            try {
+                const FailAllocation failing(index);
+                target = source;
+            } catch (const std::bad_alloc&) {
+                ++failures;
+                EXPECT_EQ(liveAllocations, liveBefore)
+                    << "depth " << depth << ", failing " << index;
+                ASSERT_EQ(contentsOf(target), before) << "depth " << depth << ", failing " << index;
+                continue;
+            }
+            EXPECT_EQ(contentsOf(target), sourceItems) << "depth " << depth;
+            break;
+        }
+        EXPECT_GE(failures, 3) << "each of the three copies must have allocated";
+    }
+}
+
+#ifdef __cpp_lib_ranges
+// C++20's iterators tell their distance where C++17's categories call them single-pass.
+TEST(Allocations, ARangeOfCxx20IteratorsOfKnownLengthMakesRoomOnce)
+{
+    const auto numbers = std::views::iota(0, 1000);
+    long before = allocationsMade;
+    const Stack<int> built(numbers.begin(), numbers.end());
+    EXPECT_EQ(allocationsMade - before, 1);
+    EXPECT_EQ(built.size(), 1000U);
+
+    // Into a stack without room: the array grows once, after the items are built aside in one
+    // array of their own.
+    Stack<int> pushed;
+    before = allocationsMade;
+    pushed.push_range(numbers);
+    EXPECT_EQ(allocationsMade - before, 2);
+    EXPECT_EQ(pushed.capacity(), 1000U);
+}
+#endif
 
 // A string whose move may throw, so that taking it off a stack must copy it, which allocates.
 struct CopiedOut {

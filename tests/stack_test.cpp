@@ -24,12 +24,12 @@
 #include <vector>
 
 // The C++20 build is there to try <=>: it must not quietly go without it.
-#if defined(STACK_TEST_THREE_WAY) && !defined(STACK_THREE_WAY_COMPARISON)
+#if defined(STACK_TEST_THREE_WAY) && !defined(STACK_DETAIL_THREE_WAY)
 #error "this C++20 build has no <=> on stacks"
 #endif
 // Nor may it go without constant evaluation where its standard library's vector has it.
 #if defined(STACK_TEST_THREE_WAY) && defined(__cpp_lib_constexpr_vector) &&                        \
-    !defined(STACK_CONSTANT_EVALUATION)
+    !defined(STACK_DETAIL_CONSTANT_EVALUATION)
 #error "this C++20 build has a constexpr std::vector but no constexpr stack"
 #endif
 #ifdef STACK_TEST_THREE_WAY
@@ -114,12 +114,41 @@ static_assert(movesWithoutThrowing<int>);
 static_assert(movesWithoutThrowing<std::string>);
 static_assert(movesWithoutThrowing<std::unique_ptr<int>>);
 
+// The stack's members are its own, as std::stack's are: a pointer to one applies to a Stack.
+static_assert(std::is_invocable_r_v<bool, decltype(&Stack<int>::empty), const Stack<int>&>);
+static_assert(std::is_invocable_r_v<std::size_t, decltype(&Stack<int>::size), const Stack<int>&>);
+static_assert(
+    std::is_invocable_r_v<std::size_t, decltype(&Stack<int>::capacity), const Stack<int>&>);
+static_assert(std::is_invocable_v<decltype(&Stack<int>::reserve), Stack<int>&, std::size_t>);
+static_assert(std::is_invocable_v<decltype(&Stack<int>::shrink_to_fit), Stack<int>&>);
+static_assert(std::is_invocable_v<decltype(&Stack<int>::clear), Stack<int>&>);
+
+// Taking out an item whose move (or copy) cannot throw cannot fail.
+static_assert(noexcept(std::declval<Stack<int>&>().tryPop()));
+static_assert(noexcept(std::declval<Stack<std::string>&>().tryPop()));
+
 // A record is as safe to build as its item.
 static_assert(std::is_nothrow_constructible_v<qElem<int>, const int&>);
 static_assert(std::is_nothrow_constructible_v<qElem<std::string>, std::string&&>);
 static_assert(!std::is_nothrow_constructible_v<qElem<std::string>, const std::string&>);
 static_assert(std::is_nothrow_constructible_v<qElem<std::string>, std::in_place_t, std::string&&>);
 static_assert(!std::is_nothrow_constructible_v<qElem<std::string>, std::in_place_t, const char*>);
+
+TEST(Stack, ItsMembersAreReachedThroughPointersToThem)
+{
+    std::vector<Stack<int>> stacks{Stack<int>{1, 2, 3}, Stack<int>{}, Stack<int>{4}};
+    EXPECT_EQ(std::invoke(&Stack<int>::size, stacks[0]), 3U);
+    EXPECT_TRUE(std::invoke(&Stack<int>::empty, stacks[1]));
+    std::invoke(&Stack<int>::clear, stacks[0]);
+    EXPECT_TRUE(stacks[0].empty());
+#if defined(STACK_TEST_THREE_WAY) && defined(__cpp_lib_ranges)
+    stacks[0].push(5);
+    stacks[0].push(6);
+    std::ranges::sort(stacks, {}, &Stack<int>::size);
+    EXPECT_EQ(stacks[0].size(), 0U);
+    EXPECT_EQ(stacks[2].top(), 6);
+#endif
+}
 
 struct EmptyStackCase : NamedCase {
     std::function<void(Stack<std::string>&)> operation;
@@ -494,7 +523,7 @@ TEST_P(Comparisons, OrderTheItemsFromTheBottomUpAsStdStackDoes)
     EXPECT_EQ(a <= b, order <= 0);
     EXPECT_EQ(a > b, order > 0);
     EXPECT_EQ(a >= b, order >= 0);
-#ifdef STACK_THREE_WAY_COMPARISON
+#ifdef STACK_DETAIL_THREE_WAY
     EXPECT_EQ(std::is_lt(a <=> b), order < 0);
     EXPECT_EQ(std::is_eq(a <=> b), order == 0);
 #endif
@@ -512,7 +541,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ComparisonCase{{"prefixAgainstLonger"}, {"a", "b"}, {"a", "b", "c"}, -1},
                       ComparisonCase{{"longerAgainstPrefix"}, {"a", "b", "c"}, {"a", "b"}, 1},
                       ComparisonCase{{"differenceAtTheBottom"}, {"a", "z", "z"}, {"b", "a"}, -1},
-                      ComparisonCase{{"differenceAtTheTop"}, {"a", "c"}, {"a", "b"}, 1}),
+                      ComparisonCase{{"differenceAtTheTop"}, {"a", "c"}, {"a", "b"}, 1},
+                      ComparisonCase{
+                          {"differenceOnlyAtTheBottom"}, {"a", "b", "c"}, {"z", "b", "c"}, -1}),
     CaseName());
 
 // Neither equal nor ordered: a stack of it is a stack all the same, only not comparable.
@@ -535,7 +566,7 @@ namespace dsl {
 struct Item {
     int value;
     friend bool operator==(const Item& a, const Item& b) { return a.value == b.value; }
-#ifdef STACK_THREE_WAY_COMPARISON
+#ifdef STACK_DETAIL_THREE_WAY
     friend auto operator<=>(const Item& a, const Item& b)
     {
         return a.value <=> b.value;
@@ -558,7 +589,7 @@ TEST(Stack, ComparesItemsWhoseNamespaceOverloadsEveryOperator)
     EXPECT_TRUE(a == a);
     EXPECT_TRUE(a != b);
     EXPECT_TRUE(a < b);
-#ifdef STACK_THREE_WAY_COMPARISON
+#ifdef STACK_DETAIL_THREE_WAY
     EXPECT_TRUE(std::is_lt(a <=> b));
     EXPECT_TRUE(std::is_eq(b <=> b));
 #endif
@@ -606,6 +637,27 @@ TEST(Stack, BracesAroundAVectorOrTwoIteratorsMeanWhatTheyMeanToStdStack)
     const Stack words{"a", "b"};
     static_assert(std::is_same_v<decltype(words), const Stack<const char*>>);
     EXPECT_EQ(words.size(), 2U);
+}
+
+TEST(Stack, BracesAroundOneItemThatIsNoContainerHoldThatItem)
+{
+    using Seven = std::integral_constant<int, 7>; // it has a value_type, but no items
+    const Stack fromItem{Seven{}};
+    static_assert(std::is_same_v<decltype(fromItem), const Stack<Seven>>);
+    EXPECT_EQ(fromItem.size(), 1U);
+}
+
+TEST(Stack, BuiltFromAVectorRvalueMovesItsItems)
+{
+    std::vector<Counted> items;
+    items.reserve(3);
+    for (int i = 0; i < 3; ++i)
+        items.emplace_back(i);
+    Counted::reset();
+    const Stack<Counted> stack(std::move(items));
+    EXPECT_EQ(Counted::copies, 0);
+    EXPECT_EQ(Counted::moves, 3);
+    EXPECT_EQ(stack.top().value, 2);
 }
 
 // Code written for std::stack, using every member the two share; what it sees, in order.
@@ -696,6 +748,7 @@ struct Failing {
 };
 using FailingCopy = Failing<false>;
 using FailingCopyAndMove = Failing<true>;
+static_assert(!noexcept(std::declval<Stack<FailingCopyAndMove>&>().tryPop()));
 
 template <typename Item>
 std::vector<std::string> textsOf(const Stack<Item>& stack)
@@ -782,6 +835,111 @@ TEST(Stack, HandsOutAnItemWhoseMoveThrowsByBuildingTheResultInPlace)
     EXPECT_EQ(first.value, 1);
 }
 
+// Its copy assignment throws while armed, after armAfter more have succeeded; its copies never.
+struct FailingAssignment {
+    static inline int armAfter = -1;
+    std::string text;
+
+    explicit FailingAssignment(std::string t) : text(std::move(t)) {}
+    FailingAssignment(const FailingAssignment&) = default;
+    FailingAssignment(FailingAssignment&&) noexcept = default;
+    FailingAssignment& operator=(const FailingAssignment& other)
+    {
+        if (armAfter == 0)
+            throw std::runtime_error("assignment failed");
+        if (armAfter > 0)
+            --armAfter;
+        text = other.text;
+        return *this;
+    }
+    FailingAssignment& operator=(FailingAssignment&&) noexcept = default;
+    ~FailingAssignment() = default;
+};
+
+TEST(Stack, ACopyAssignmentThatFailsLeavesTheTargetAsItWas)
+{
+    // The second item's copy fails, with room in the target for all three.
+    Stack<FailingCopy> copied{FailingCopy("t1")};
+    copied.reserve(3);
+    const Stack<FailingCopy> copySource{FailingCopy("s1"), FailingCopy("s2"), FailingCopy("s3")};
+    FailingCopy::armAfter = 1;
+    EXPECT_THROW(copied = copySource, std::runtime_error);
+    FailingCopy::armAfter = -1;
+    EXPECT_EQ(textsOf(copied), Strings{"t1"});
+
+    // The second item's assignment fails, over a target as long as the source: the stack may
+    // do without the items' assignment, but must never stop half way.
+    Stack<FailingAssignment> assigned{FailingAssignment("t1"), FailingAssignment("t2"),
+                                      FailingAssignment("t3")};
+    const Stack<FailingAssignment> source{FailingAssignment("s1"), FailingAssignment("s2"),
+                                          FailingAssignment("s3")};
+    FailingAssignment::armAfter = 1;
+    try {
+        assigned = source;
+    } catch (const std::runtime_error&) {
+        EXPECT_EQ(textsOf(assigned), (Strings{"t1", "t2", "t3"}));
+    }
+    FailingAssignment::armAfter = -1;
+    const Strings after = textsOf(assigned);
+    EXPECT_TRUE(after == (Strings{"t1", "t2", "t3"}) || after == (Strings{"s1", "s2", "s3"}))
+        << "the target was left half assigned";
+}
+
+TEST(Stack, ACopyAssignmentThatCannotFailReusesTheTargetsRoom)
+{
+    Stack<int> target{1};
+    target.reserve(10);
+    const int* bottom = &target.fromBottom()[0];
+    const Stack<int> source{4, 5, 6};
+    target = source;
+    EXPECT_EQ(contentsOf(target), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(&target.fromBottom()[0], bottom) << "the copy was made aside";
+}
+
+// Pops the top item of a stack as it is destroyed, by value or as an optional, with the item's
+// copy set to fail or not, and tells how many items are left.
+struct PopsOnTheWayOut {
+    Stack<FailingCopyAndMove>& stack;
+    bool byOptional;
+    bool copyFails;
+    std::size_t& left;
+
+    ~PopsOnTheWayOut()
+    {
+        FailingCopyAndMove::armed = copyFails;
+        try {
+            if (byOptional)
+                static_cast<void>(stack.tryPop());
+            else
+                static_cast<void>(stack.popValue());
+        } catch (...) { // NOLINT(bugprone-empty-catch): what is left tells the outcome
+        }
+        FailingCopyAndMove::armed = false;
+        left = stack.size();
+    }
+};
+
+// A pop inside a destructor that runs while another exception unwinds must tell its own failure
+// from the one already on its way.
+TEST(Stack, APopWhileAnExceptionUnwindsTakesTheRecordOnlyIfTheItemCameOut)
+{
+    for (const bool byOptional : {false, true}) {
+        for (const bool copyFails : {false, true}) {
+            Stack<FailingCopyAndMove> stack;
+            stack.push(FailingCopyAndMove("bottom"));
+            stack.push(FailingCopyAndMove("top"));
+            std::size_t left = 0;
+            try {
+                const PopsOnTheWayOut pops{stack, byOptional, copyFails, left};
+                throw std::logic_error("unwinding");
+            } catch (const std::logic_error&) {
+            }
+            EXPECT_EQ(left, copyFails ? 2U : 1U)
+                << (byOptional ? "tryPop" : "popValue") << (copyFails ? ", failing" : "");
+        }
+    }
+}
+
 // --- Views -----------------------------------------------------------------------------------
 
 using TopView = decltype(std::declval<const Stack<std::string>&>().fromTop());
@@ -795,6 +953,39 @@ static_assert(std::is_same_v<std::iterator_traits<TopView::iterator>::iterator_c
 static_assert(std::ranges::random_access_range<TopView> && std::ranges::sized_range<TopView>);
 static_assert(std::ranges::random_access_range<BottomView> && std::ranges::sized_range<BottomView>);
 static_assert(std::random_access_iterator<TopView::iterator>);
+#endif
+#if defined(STACK_TEST_THREE_WAY) && defined(__cpp_lib_ranges)
+// A view holds a pointer, and its iterators point into the stack: it is a view, and borrowed.
+static_assert(std::ranges::view<TopView> && std::ranges::borrowed_range<TopView>);
+static_assert(std::ranges::view<BottomView> && std::ranges::borrowed_range<BottomView>);
+#endif
+
+// Whether push_range takes a Range, for a stack of Item.
+template <typename Item, typename Range, typename = void>
+constexpr bool pushesRange = false;
+template <typename Item, typename Range>
+constexpr bool pushesRange<
+    Item, Range,
+    std::void_t<decltype(std::declval<Stack<Item>&>().push_range(std::declval<Range>()))>> = true;
+struct Unrelated {};
+static_assert(pushesRange<std::string, Strings&>);
+static_assert(pushesRange<std::string, const std::vector<std::string_view>&>);
+static_assert(pushesRange<std::string, const char* const (&)[2]>);
+static_assert(!pushesRange<std::string, std::vector<Unrelated>&>);
+static_assert(!pushesRange<std::string, int>);
+static_assert(!pushesRange<int, std::vector<Unrelated>>);
+// Move-only items come out of a container handed over, and of nothing else.
+static_assert(pushesRange<std::unique_ptr<int>, std::vector<std::unique_ptr<int>>>);
+static_assert(!pushesRange<std::unique_ptr<int>, std::vector<std::unique_ptr<int>>&>);
+#ifdef __cpp_concepts
+// The same answers as a concept sees them.
+template <typename Range>
+concept PushableAsStrings = requires(Stack<std::string>& s, Range&& range)
+{
+    s.push_range(std::forward<Range>(range));
+};
+static_assert(PushableAsStrings<Strings&> && PushableAsStrings<const char* const (&)[2]>);
+static_assert(!PushableAsStrings<std::vector<Unrelated>&> && !PushableAsStrings<int>);
 #endif
 
 TEST(Views, ReadTheItemsFromTheTopDownAndFromTheBottomUp)
@@ -848,6 +1039,15 @@ TEST(Views, IteratorsMoveAndCompareAsRandomAccessIterators)
     EXPECT_EQ(*up, 1);
     EXPECT_EQ(*(up + 4), 5);
     EXPECT_TRUE(up < up + 1);
+    auto down = view.begin() + 2;
+    EXPECT_EQ(*down--, 3);
+    EXPECT_EQ(*down, 4);
+    EXPECT_TRUE(down >= down && down <= down);
+    EXPECT_FALSE(down > down || down < down);
+
+    const Stack<std::string> words{"ab", "cde"};
+    EXPECT_EQ(words.fromTop().begin()->size(), 3U);
+    EXPECT_EQ((words.fromBottom().begin() + 1)->size(), 3U);
 }
 
 TEST(Views, WorkWithTheStandardAlgorithms)
@@ -868,6 +1068,10 @@ TEST(Views, WorkWithTheStandardAlgorithms)
     EXPECT_EQ(std::ranges::distance(fromTop), 5);
     EXPECT_EQ(std::ranges::size(fromBottom), 5U);
     EXPECT_EQ(*std::ranges::min_element(fromTop), 1);
+    // What a range algorithm finds in a view lies in the stack, not in the view.
+    const auto found = std::ranges::find(stack.fromBottom(), 4);
+    EXPECT_EQ(*found, 4);
+    EXPECT_EQ(found - stack.fromBottom().begin(), 2);
 #endif
 }
 
@@ -931,26 +1135,63 @@ TEST(PushRange, PushesAnyRangeInItsOrderSoThatItsLastIsOnTop)
     EXPECT_EQ(contentsOf(numbers), (std::vector<int>{7, 8, 9}));
 }
 
-TEST(PushRange, CopiesFromLvaluesMovesFromRvaluesAndMakesRoomOnce)
+TEST(PushRange, CopiesFromLvaluesMovesFromContainersHandedOverAndMovesNothingThatFits)
 {
     std::vector<Counted> items;
     items.reserve(3);
     for (int i = 0; i < 3; ++i)
         items.emplace_back(i);
     Stack<Counted> stack;
+    stack.reserve(4);
     stack.push(Counted(9));
     Counted::reset();
     stack.push_range(items);
     EXPECT_EQ(Counted::copies, 3);
-    EXPECT_EQ(Counted::moves, 1) << "more than the one growth of the array";
+    EXPECT_EQ(Counted::moves, 0) << "a range that fits moved the array or its own items";
 
+    // Past the room left, the new items are built aside and moved in once the array has grown:
+    // the item already there moves once, and so does each new one.
+    Stack<Counted> full;
+    full.push(Counted(9));
+    full.shrink_to_fit();
+    Counted::reset();
+    full.push_range(items);
+    EXPECT_EQ(Counted::copies, 3);
+    EXPECT_EQ(Counted::moves, 1 + 3);
+    EXPECT_EQ(full.top().value, 2);
+
+    // A container handed over gives its items up; a range that is no container is only read.
+    Counted::reset();
+    full.push_range(std::move(items)); // NOLINT(hicpp-invalid-access-moved): read below, on purpose
+    EXPECT_EQ(Counted::copies, 0);
     std::vector<std::unique_ptr<int>> owners;
     owners.push_back(std::make_unique<int>(1));
     owners.push_back(std::make_unique<int>(2));
     Stack<std::unique_ptr<int>> owned;
-    owned.push_range(MovingRange{owners});
-    EXPECT_EQ(*owned.top(), 2);
-    EXPECT_EQ(owners[0], nullptr);
+    owned.push_range(std::move(owners));
+    EXPECT_EQ(*owned.popValue(), 2);
+    EXPECT_EQ(*owned.popValue(), 1);
+
+    std::vector<std::unique_ptr<int>> more;
+    more.push_back(std::make_unique<int>(3));
+    owned.push_range(MovingRange{more});
+    EXPECT_EQ(*owned.top(), 3);
+    EXPECT_EQ(more[0], nullptr);
+}
+
+TEST(PushRange, OneItemAtATimeGrowsTheArrayByAFactor)
+{
+    std::vector<Counted> one;
+    one.emplace_back(1);
+    Stack<Counted> stack;
+    Counted::reset();
+    constexpr int pushes = 100;
+    for (int i = 0; i < pushes; ++i)
+        stack.push_range(one);
+    EXPECT_EQ(Counted::copies, pushes);
+    // Doubling moves 1 + 2 + ... + 64 = 127 items in all, and each growth one item built aside;
+    // growing by one item at a time would move 4 950.
+    EXPECT_LT(Counted::moves, 2 * pushes) << "the array grew by a constant";
 }
 
 TEST(PushRange, PushesAViewOfItselfAsItWasBeforeTheCall)
@@ -964,6 +1205,123 @@ TEST(PushRange, PushesAViewOfItselfAsItWasBeforeTheCall)
     const std::string b(40, 'b');
     EXPECT_EQ(contentsOf(stack), (Strings{a, b, a, b, b, a, b, a}));
 }
+
+TEST(PushRange, AViewOfItselfMovesEachItemAlreadyThereOnceAndNoNewOne)
+{
+    Stack<Counted> stack;
+    for (int i = 0; i < 4; ++i)
+        stack.emplace(i);
+    stack.shrink_to_fit();
+    Counted::reset();
+    stack.push_range(stack.fromBottom());
+    EXPECT_EQ(Counted::copies, 4);
+    EXPECT_EQ(Counted::moves, 4) << "the new items were moved as well, or the old ones twice";
+}
+
+// A range of the user's own over another range's iterators, read as forward iterators or in a
+// single pass: nothing tells the stack what it reads.
+template <typename Iterator, typename Category>
+struct Rewrapped {
+    struct iterator {
+        using iterator_category = Category;
+        using value_type = typename std::iterator_traits<Iterator>::value_type;
+        using difference_type = std::ptrdiff_t;
+        using reference = typename std::iterator_traits<Iterator>::reference;
+        using pointer = void;
+
+        Iterator at{};
+        reference operator*() const { return *at; }
+        iterator& operator++()
+        {
+            ++at;
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator before = *this;
+            ++at;
+            return before;
+        }
+        friend bool operator==(const iterator& a, const iterator& b) { return a.at == b.at; }
+        friend bool operator!=(const iterator& a, const iterator& b) { return !(a == b); }
+    };
+    Iterator first;
+    Iterator last;
+    iterator begin() const { return iterator{first}; }
+    iterator end() const { return iterator{last}; }
+};
+
+// A full stack of a, b and c, after a push of a range of its own items, read through View.
+template <typename Category, bool TopFirst>
+Strings pushedOverItself()
+{
+    Stack<std::string> stack{std::string(40, 'a'), std::string(40, 'b'), std::string(40, 'c')};
+    stack.shrink_to_fit(); // full, so that an array that grew under the range would be freed
+    const auto view = [&] {
+        if constexpr (TopFirst)
+            return stack.fromTop();
+        else
+            return stack.fromBottom();
+    }();
+    stack.push_range(Rewrapped<decltype(view.begin()), Category>{view.begin(), view.end()});
+    return contentsOf(stack);
+}
+
+TEST(PushRange, ARangeOfTheUsersOwnOverTheStacksItemsPushesTheItemsItHeld)
+{
+    const std::string a(40, 'a');
+    const std::string b(40, 'b');
+    const std::string c(40, 'c');
+    EXPECT_EQ((pushedOverItself<std::forward_iterator_tag, false>()), (Strings{a, b, c, a, b, c}));
+    EXPECT_EQ((pushedOverItself<std::forward_iterator_tag, true>()), (Strings{a, b, c, c, b, a}));
+    EXPECT_EQ((pushedOverItself<std::input_iterator_tag, false>()), (Strings{a, b, c, a, b, c}));
+    EXPECT_EQ((pushedOverItself<std::input_iterator_tag, true>()), (Strings{a, b, c, c, b, a}));
+}
+
+#if defined(STACK_TEST_THREE_WAY) && defined(__cpp_lib_ranges)
+TEST(PushRange, ARangeAdaptorOverTheStacksItemsPushesTheItemsItHeld)
+{
+    const std::string a(40, 'a');
+    const std::string b(40, 'b');
+    const std::string c(40, 'c');
+    const auto notB = [&](const std::string& item) { return item != b; };
+    const auto copied = [](const std::string& item) { return item; };
+    struct Case {
+        const char* name;
+        std::function<void(Stack<std::string>&)> push;
+        Strings pushed;
+    };
+    const std::vector<Case> cases{
+        {"subrange",
+         [](Stack<std::string>& s) {
+             const auto view = s.fromBottom();
+             s.push_range(std::ranges::subrange(view.begin(), view.end()));
+         },
+         {a, b, c}},
+        {"filter",
+         [&](Stack<std::string>& s) { s.push_range(s.fromBottom() | std::views::filter(notB)); },
+         {a, c}},
+        {"transform",
+         [&](Stack<std::string>& s) {
+             s.push_range(s.fromBottom() | std::views::transform(copied));
+         },
+         {a, b, c}},
+        {"reverse",
+         [](Stack<std::string>& s) { s.push_range(s.fromBottom() | std::views::reverse); },
+         {c, b, a}},
+        {"take",
+         [](Stack<std::string>& s) { s.push_range(s.fromTop() | std::views::take(2)); },
+         {c, b}}};
+    for (const Case& testCase : cases) {
+        Stack<std::string> stack{a, b, c};
+        stack.shrink_to_fit(); // full, so that an array that grew under the range would be freed
+        testCase.push(stack);
+        Strings expected{a, b, c};
+        expected.insert(expected.end(), testCase.pushed.begin(), testCase.pushed.end());
+        EXPECT_EQ(contentsOf(stack), expected) << testCase.name;
+    }
+}
+#endif
 
 TEST(PushRange, AnItemCopyThatThrowsPartWayLeavesTheStackAsItWas)
 {
@@ -985,7 +1343,7 @@ TEST(PushRange, AnItemCopyThatThrowsPartWayLeavesTheStackAsItWas)
 
 // --- Constant evaluation ---------------------------------------------------------------------
 
-#ifdef STACK_CONSTANT_EVALUATION
+#ifdef STACK_DETAIL_CONSTANT_EVALUATION
 // Each uses members of the stack, its records and its views inside a constant expression.
 constexpr int pushedAndPopped()
 {
