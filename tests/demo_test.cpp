@@ -12,12 +12,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -189,6 +191,47 @@ TEST(Demo, NeverRunsAPauseProgramFromThePath)
 
 // --- On a terminal ---------------------------------------------------------------------------
 
+// Every signal the pause handles: those that end the program by their default action, then those
+// that stop and continue it.
+constexpr std::array<int, 20> pauseSignals{
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+    SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGTSTP, SIGTTIN, SIGCONT};
+
+// The processor time the process has taken, in clock ticks, from /proc; -1 where it cannot.
+long cpuTicks(pid_t process)
+{
+    std::ifstream file("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(file, line);
+    const auto end = line.rfind(')');
+    if (end == std::string::npos)
+        return -1;
+    std::istringstream fields(line.substr(end + 2));
+    std::string field;
+    long user = 0;
+    long system = 0;
+    // After the name: state is field 3, utime 14 and stime 15.
+    for (int number = 3; number < 14 && fields >> field; ++number) {
+    }
+    return fields >> user >> system ? user + system : -1;
+}
+
+// Waits until the child has stopped, as its parent sees it.
+bool waitForStop(pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const pid_t changed = waitpid(pid, &status, WUNTRACED | WNOHANG);
+        if (changed == pid)
+            return WIFSTOPPED(status);
+        if (changed < 0)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 // The demo on a pseudo-terminal of its own; the test keeps the terminal's far end open, so that
 // the settings it was left with can be read after it has ended.
 class OnATerminal : public ::testing::Test {
@@ -205,19 +248,28 @@ protected:
         ASSERT_GE(terminal, 0);
     }
 
-    // Starts the demo, or RUN in its place, with the terminal as its controlling one, its input
-    // and its error stream, and as its output unless OUTPUT names a file; IGNORED, if not 0, is
-    // a signal it inherits as ignored.
-    void start(const char* output = nullptr, int ignored = 0, void (*run)() = execDemo)
+    // Starts the demo, or RUN in its place, with the terminal as its controlling one (unless
+    // CONTROLLING is false: then it is only its input), its input and its error stream, and as
+    // its output unless OUTPUT names a file; IGNORED, if not 0, is a signal it inherits as
+    // ignored. Every other signal of the pause's has its default action, whatever the test
+    // inherited (started in the background by a script, it has SIGINT and SIGQUIT ignored), and
+    // a fault leaves no core file behind.
+    void start(const char* output = nullptr, int ignored = 0, void (*run)() = execDemo,
+               bool controlling = true)
     {
         pid = fork();
         if (pid == 0) {
             setsid();
-            ioctl(terminal, TIOCSCTTY, 0);
+            if (controlling)
+                ioctl(terminal, TIOCSCTTY, 0);
             for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
                 dup2(terminal, fd);
             if (output != nullptr)
                 dup2(open(output, O_WRONLY), STDOUT_FILENO);
+            for (int signalNumber : pauseSignals)
+                static_cast<void>(signal(signalNumber, SIG_DFL));
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
             if (ignored != 0)
                 static_cast<void>(signal(ignored, SIG_IGN));
             close(terminal);
@@ -320,12 +372,22 @@ TEST_P(InterruptedOnATerminal, RestoresTheTerminalSettings)
     EXPECT_EQ(localFlags() & (ICANON | ECHO), ICANON | ECHO) << "settings not restored";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedOnATerminal,
-                         ::testing::Values(Interruption{{"CtrlC"}, SIGINT, true},
-                                           Interruption{{"Terminate"}, SIGTERM, false},
-                                           Interruption{{"HangUp"}, SIGHUP, false},
-                                           Interruption{{"Quit"}, SIGQUIT, false}),
-                         CaseName());
+// Every signal whose default action ends the program, a fault's included, sent while it waits.
+INSTANTIATE_TEST_SUITE_P(
+    Signals, InterruptedOnATerminal,
+    ::testing::Values(
+        Interruption{{"CtrlC"}, SIGINT, true}, Interruption{{"Terminate"}, SIGTERM, false},
+        Interruption{{"HangUp"}, SIGHUP, false}, Interruption{{"Quit"}, SIGQUIT, false},
+        Interruption{{"BrokenPipe"}, SIGPIPE, false}, Interruption{{"Alarm"}, SIGALRM, false},
+        Interruption{{"User1"}, SIGUSR1, false}, Interruption{{"User2"}, SIGUSR2, false},
+        Interruption{{"CpuLimit"}, SIGXCPU, false}, Interruption{{"FileSizeLimit"}, SIGXFSZ, false},
+        Interruption{{"VirtualAlarm"}, SIGVTALRM, false},
+        Interruption{{"Profiling"}, SIGPROF, false},
+        Interruption{{"SegmentationFault"}, SIGSEGV, false},
+        Interruption{{"BusError"}, SIGBUS, false}, Interruption{{"ArithmeticError"}, SIGFPE, false},
+        Interruption{{"IllegalInstruction"}, SIGILL, false},
+        Interruption{{"Abort"}, SIGABRT, false}),
+    CaseName());
 
 struct Key : NamedCase {
     const char* bytes;
@@ -421,13 +483,15 @@ TEST_F(OnATerminal, WaitsForAKeyOnANonBlockingTerminal)
     EXPECT_EQ(readUntil(prompt + "\r\n"), terminalLines + prompt + "\r\n");
 }
 
-// The signals the pause handles, with a handler of the caller's own in force before it.
-constexpr std::array<int, 7> pauseSignals{SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
-                                          SIGTSTP, SIGTTIN, SIGCONT};
-
-extern "C" void callersHandler(int /*signalNumber*/) {}
+volatile std::sig_atomic_t callersSignals = 0;
+extern "C" void callersHandler(int /*signalNumber*/)
+{
+    callersSignals = callersSignals + 1;
+}
 
 // In the child: the pause between the caller's handlers, which must be in force again after it.
+// A signal the caller handles does not end the program, so its handler stays in force during the
+// pause too, and the pause goes on after it.
 void pauseBetweenOwnHandlers()
 {
     struct sigaction own {};
@@ -442,18 +506,22 @@ void pauseBetweenOwnHandlers()
         if (now.sa_handler != callersHandler)
             _exit(3);
     }
-    _exit(0);
+    _exit(callersSignals == 1 ? 0 : 4);
 }
 
-TEST_F(OnATerminal, TheCallersHandlersAreBackAfterThePause)
+TEST_F(OnATerminal, TheCallersHandlersAreInForceDuringThePauseAndAfterIt)
 {
     start(nullptr, 0, pauseBetweenOwnHandlers);
     EXPECT_EQ(readUntil(prompt), prompt);
     ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+    kill(pid, SIGUSR1);
+    EXPECT_TRUE(stillRunning()) << "a signal the caller handles ended the wait";
     send("k");
     const int status = waitForExit(pid);
-    EXPECT_TRUE(exitedWith(status, 0))
-        << "a handler other than the caller's was in force: " << status;
+    EXPECT_TRUE(exitedWith(status, 0)) << "exit status 3: a handler other than the caller's was "
+                                          "in force after the pause; 4: the caller's handler did "
+                                          "not run during it; wait status "
+                                       << status;
 }
 
 // The report comes while the user can still read it, before the pause, not after the key.
@@ -476,6 +544,59 @@ TEST_F(OnATerminal, ASignalIgnoredBeforehandStaysIgnored)
 
     kill(pid, SIGTERM);
     EXPECT_TRUE(stillRunning()) << "an ignored SIGTERM ended the wait";
+    send("k");
+    EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
+}
+
+// What is typed while the program is stopped is not the pause's: a signal that then ends it drops
+// it with the settings, and leaves nothing for the shell.
+TEST_F(OnATerminal, WhatIsTypedWhileItIsStoppedIsDroppedWhenASignalEndsIt)
+{
+    start();
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+
+    kill(pid, SIGSTOP);
+    ASSERT_TRUE(waitForStop(pid));
+    send("typed");
+    kill(pid, SIGTERM);
+    kill(pid, SIGCONT);
+    const int status = waitForExit(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status;
+    EXPECT_EQ(unreadInput(), "");
+}
+
+// A terminal that is standard input without being the program's controlling terminal has no
+// foreground to wait for: the pause takes it as it is.
+TEST_F(OnATerminal, WaitsForOneKeyAtATerminalThatIsNotTheControllingOne)
+{
+    start(nullptr, 0, execDemo, false);
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    EXPECT_EQ(localFlags() & (ICANON | ECHO), 0U) << "no single-key mode";
+
+    send("k");
+    EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
+    EXPECT_EQ(localFlags() & (ICANON | ECHO), ICANON | ECHO) << "settings not restored";
+}
+
+// On a non-blocking terminal the pause sleeps until a key comes, and a signal that interrupts that
+// sleep (a stop, then a continue) does not end the wait.
+TEST_F(OnATerminal, SleepsOnANonBlockingTerminalThroughAStopAndAContinue)
+{
+    ASSERT_EQ(fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK), 0);
+    start();
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    const long before = cpuTicks(pid);
+    if (before < 0)
+        GTEST_SKIP() << "the kernel does not tell a process's processor time";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // A tenth of the second: a loop that spun would take all of it, or its share of a busy core.
+    EXPECT_LT(cpuTicks(pid) - before, sysconf(_SC_CLK_TCK) / 10) << "the wait spins";
+
+    kill(pid, SIGSTOP);
+    ASSERT_TRUE(waitForStop(pid));
+    kill(pid, SIGCONT);
+    EXPECT_TRUE(stillRunning()) << "the continued pause ended with no key pressed";
     send("k");
     EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
 }

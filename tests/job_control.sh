@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs stack-demo at a terminal under a real interactive shell in tmux, for what needs the shell's
 # job control: Ctrl-Z at the pause, the terminal the shell gets back while the demo is stopped,
-# fg and one key; and a SIGTERM sent to the stopped demo.
+# fg and one key; a setting changed meanwhile; a SIGTERM sent to the stopped demo, and to the demo
+# continued; bg; and the demo in a pipeline whose reader has gone.
 #   usage: tests/job_control.sh DEMO SHELL    (SHELL: bash or dash)
 set -eu
 shell=$2
@@ -80,6 +81,17 @@ checkShellsSettings() {
 # The terminal's line editing and echo, read from outside, as the words stty gives them.
 modes() { stty -F "$tty" -a | tr -s ' ;' '\n\n' | grep -x -E -e '-?(icanon|echo)' | tr '\n' ' '; }
 singleKeyMode() { [ "$(modes)" = "-icanon -echo " ]; }
+notSingleKeyMode() { ! singleKeyMode; }
+
+# True when the demo waits in its read for a key (read or poll: system calls 0 and 7 on x86-64,
+# 63 and 73 on arm64), or has ended.
+readingOrEnded() {
+  pid=$(pgrep -x -f "$demo") || return 0
+  call=$(cut -d' ' -f1 "/proc/$pid/syscall" 2>/dev/null) || return 1
+  case $call in 0 | 7 | 63 | 73) return 0 ;; esac
+  return 1
+}
+headEnded() { ! pgrep -x -f "head -5" >/dev/null; }
 
 # True when the demo is stopped by its own handler for a read from the background: stopped, and
 # with its handler for SIGTTIN (signal 21, bit 20 of SigCgt) given back, which a stop by SIGSTOP
@@ -91,17 +103,24 @@ stoppedAtItsRead() {
   [ $((0x$caught & 0x100000)) -eq 0 ]
 }
 
-# A new shell on a new terminal, with the demo started and stopped at its pause: by Ctrl-Z, or
-# with "sigstop" by a SIGSTOP from outside, which no handler sees.
-startShell() {
+# A new shell on a new terminal, at its prompt.
+newShell() {
   stopShell
-  socket=$work/tmux$checks
+  shells=$((shells + 1))
+  socket=$work/tmux$shells
   # HISTFILE empty: bash writes no history file when it is hung up on.
   tmux -S "$socket" -f /dev/null new-session -d -s job -x 160 -y 40 \
     "exec env -i PATH=/usr/bin:/bin TERM=screen HOME=$work HISTFILE= PS1='$ ' $command"
   tty=$(tmux -S "$socket" display-message -p -t job '#{pane_tty}')
   shellPid=$(tmux -S "$socket" display-message -p -t job '#{pane_pid}')
   waitFor '$'
+}
+shells=0
+
+# A new shell with the demo started and stopped at its pause: by Ctrl-Z, or with "sigstop" by a
+# SIGSTOP from outside, which no handler sees.
+startShell() {
+  newShell
   keys "$demo" Enter
   waitFor "Press any key to continue . . ."
   waitUntil singleKeyMode "the pause did not enter its single-key mode"
@@ -146,6 +165,57 @@ if [ -r /proc/self/status ]; then
     fail "in the background the demo changed the shell's settings from '$idle' to '$(modes)'"
   keys fg Enter
   endWithOneKey
+fi
+
+# Ctrl-Z, then a setting changed at the shell (no flow control), fg and one key: what the pause
+# puts back is what the terminal had when it took up the wait again, not what it had before.
+startShell
+keys "stty -ixon" Enter
+keys fg Enter
+endWithOneKey
+keys "echo flow=\$(stty -a | tr -s ' ;' '\\n\\n' | grep -x -e ixon -e -ixon)" Enter
+wanted="flow=-?ixon"
+waitUntil shownAsLine "the shell ran no stty"
+screen | grep -qx "flow=-ixon" || fail "the pause put back the settings from before the stop"
+
+# Ctrl-Z, fg, then SIGTERM: the pause's handlers are in force again once it is continued, so the
+# signal puts the settings back before it ends the demo (dash does not mend them itself).
+startShell
+keys fg Enter
+waitUntil singleKeyMode "after fg the pause waits without its single-key mode"
+kill -TERM "$(pgrep -x -f "$demo")"
+waitUntil demoEnded "SIGTERM did not end the continued demo"
+checkShellsSettings "a SIGTERM after fg left the terminal without line editing or echo"
+
+# SIGSTOP, settings of the user's own, then bg: continued in the background, the demo must write
+# no setting, neither entering single-key mode nor leaving it. dash leaves the terminal as the
+# stopped demo had it, so the user's stty is what the terminal then holds; bash's line editor
+# puts its own settings back at each prompt, which are the single-key mode's.
+if [ "$shell" = dash ] && [ -r /proc/self/status ]; then
+  startShell sigstop
+  waitUntil promptLast "no prompt after the stop"
+  keys "stty icanon echo" Enter
+  waitUntil notSingleKeyMode "the shell ran no stty"
+  set=$(modes)
+  keys bg Enter
+  waitUntil stoppedAtItsRead "after bg the demo did not stop at its read"
+  [ "$(modes)" = "$set" ] ||
+    fail "in the background the demo changed the user's settings from '$set' to '$(modes)'"
+  keys fg Enter
+  endWithOneKey
+fi
+
+# The demo in a pipeline whose reader has gone: its next write raises SIGPIPE, which must put the
+# settings back before it ends the demo (dash does not mend them itself).
+if [ -r /proc/self/syscall ]; then
+  newShell
+  keys "$demo | head -5" Enter
+  waitFor "The stack is empty."
+  waitUntil readingOrEnded "the demo neither waits for a key nor has ended"
+  waitUntil headEnded "head did not end after its five lines"
+  demoEnded || keys k
+  waitUntil demoEnded "the demo outlived its pipeline's reader"
+  checkShellsSettings "SIGPIPE left the terminal without line editing or echo"
 fi
 
 # Ctrl-Z, then kill %1: the stopped demo ends, and leaves the terminal as the shell had it. A

@@ -26,9 +26,10 @@ void pauseConsole()
 //
 // While it waits on a terminal, the terminal is in single-key mode (no line editing, no echo),
 // and every signal that takes the terminal away from the program puts the settings back first:
-// one that ends it, and one that stops it (Ctrl-Z, or reading from the background). When the
-// program goes on in the foreground, it reads the settings afresh, since the shell may have
-// changed them meanwhile, and enters single-key mode again.
+// one that ends it by its default action, a fault's included, and one that stops it (Ctrl-Z, or
+// reading from the background). When the program goes on in the foreground, it reads the
+// settings afresh, since the shell may have changed them meanwhile, and enters single-key mode
+// again.
 
 namespace {
 
@@ -89,15 +90,22 @@ struct Handler {
 };
 
 // SA_RESETHAND puts the default action back as an ending signal arrives, so that it ends the
-// program once its handler has put the terminal back.
+// program once its handler has put the terminal back, and the shell sees which signal it was.
+// Those are the signals whose default action ends the program, a fault's among them: putting the
+// settings back is safe there too, since the handler only writes them, and the fault, raised
+// again, then ends the program as it would have.
 constexpr int resetHand = static_cast<int>(SA_RESETHAND);
-constexpr std::array<Handler, 7> handlers{{{SIGINT, onEndingSignal, resetHand},
-                                           {SIGTERM, onEndingSignal, resetHand},
-                                           {SIGHUP, onEndingSignal, resetHand},
-                                           {SIGQUIT, onEndingSignal, resetHand},
-                                           {SIGTSTP, onStoppingSignal, 0},
-                                           {SIGTTIN, onStoppingSignal, 0},
-                                           {SIGCONT, onContinue, 0}}};
+constexpr std::array<Handler, 20> handlers{
+    {{SIGINT, onEndingSignal, resetHand},    {SIGTERM, onEndingSignal, resetHand},
+     {SIGHUP, onEndingSignal, resetHand},    {SIGQUIT, onEndingSignal, resetHand},
+     {SIGPIPE, onEndingSignal, resetHand},   {SIGALRM, onEndingSignal, resetHand},
+     {SIGUSR1, onEndingSignal, resetHand},   {SIGUSR2, onEndingSignal, resetHand},
+     {SIGXCPU, onEndingSignal, resetHand},   {SIGXFSZ, onEndingSignal, resetHand},
+     {SIGVTALRM, onEndingSignal, resetHand}, {SIGPROF, onEndingSignal, resetHand},
+     {SIGSEGV, onEndingSignal, resetHand},   {SIGBUS, onEndingSignal, resetHand},
+     {SIGFPE, onEndingSignal, resetHand},    {SIGILL, onEndingSignal, resetHand},
+     {SIGABRT, onEndingSignal, resetHand},   {SIGTSTP, onStoppingSignal, 0},
+     {SIGTTIN, onStoppingSignal, 0},         {SIGCONT, onContinue, 0}}};
 std::array<struct sigaction, handlers.size()> previousActions{};
 
 // Every handled signal, and SIGTTOU: a handler runs with all of them blocked, so that handlers
@@ -112,13 +120,24 @@ sigset_t handledSignals()
     return signals;
 }
 
+// A signal the caller chose to ignore stays ignored. One that the caller handles no longer ends
+// the program, so the caller's handler stays in force (a profiler's SIGPROF, a sanitizer's
+// SIGSEGV).
+bool takenOver(std::size_t i)
+{
+    const struct sigaction& previous = previousActions[i];
+    if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN)
+        return false;
+    return handlers[i].function != onEndingSignal ||
+           ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_DFL);
+}
+
 void installHandlers()
 {
     struct sigaction action {};
     action.sa_mask = handledSignals();
     for (std::size_t i = 0; i < handlers.size(); ++i) {
-        // A signal the caller chose to ignore stays ignored.
-        if (previousActions[i].sa_handler == SIG_IGN)
+        if (!takenOver(i))
             continue;
         action.sa_handler = handlers[i].function;
         action.sa_flags = handlers[i].flags;
