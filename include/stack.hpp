@@ -11,6 +11,7 @@
 #include <exception>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -243,6 +244,28 @@ constexpr bool constantEvaluated() noexcept
 #endif
 }
 
+// Whether a type can be an allocator, as the standard's deduction guides ask it.
+template <typename Allocator, typename = void>
+inline constexpr bool isAllocator = false;
+template <typename Allocator>
+inline constexpr bool isAllocator<
+    Allocator, std::void_t<typename Allocator::value_type,
+                           decltype(std::declval<Allocator&>().allocate(std::size_t{}))>> = true;
+template <typename Allocator>
+using RequireAllocator = std::enable_if_t<isAllocator<Allocator>>;
+
+// Whether a type is a container, as std::stack's deduction guides take one: a value_type, and
+// items to begin with.
+template <typename Container, typename = void>
+inline constexpr bool isContainer = false;
+template <typename Container>
+inline constexpr bool
+    isContainer<Container, std::void_t<typename Container::value_type,
+                                       decltype(std::declval<const Container&>().begin())>> =
+        !isAllocator<Container>;
+template <typename Container>
+using RequireContainer = std::enable_if_t<isContainer<Container>>;
+
 #ifdef STACK_DETAIL_THREE_WAY
 template <typename T>
 concept threeWayComparable = requires(const T& a, const T& b)
@@ -299,6 +322,22 @@ struct qElem {
 };
 
 namespace stack_detail {
+
+// What a stack keeps its items in, given the container it is named with: std::vector<T, A> gives
+// a vector of records whose allocator is A rebound to them. Any other container is refused by the
+// class itself, which builds on a plain vector meanwhile so that its refusal is the one error.
+template <typename T, typename Container>
+struct Records {
+    static constexpr bool valid = false;
+    using type = std::vector<qElem<T>>;
+};
+template <typename T, typename Allocator>
+struct Records<T, std::vector<T, Allocator>> {
+    static constexpr bool valid = true;
+    using type =
+        std::vector<qElem<T>,
+                    typename std::allocator_traits<Allocator>::template rebind_alloc<qElem<T>>>;
+};
 
 // Walks the items of an array of records, front to back, or with Reverse back to front; like
 // std::reverse_iterator, a reverse one points just past the record it reads. Items are read
@@ -440,12 +479,22 @@ inline constexpr bool enable_view<stack_detail::ItemView<T, TopFirst, Records>> 
 #endif
 
 // The array's first element is the bottom of the stack and its last is the top. The base
-// is private so that nothing but push and pop can change the order.
-template <typename T>
-class STACK_DETAIL_MODE_TAG Stack : private std::vector<qElem<T>> {
-    using base = std::vector<qElem<T>>;
+// is private so that nothing but push and pop can change the order. Container, as std::stack's,
+// names what holds the items: a std::vector of T, with the allocator of the user's choice.
+template <typename T, typename Container = std::vector<T>>
+class STACK_DETAIL_MODE_TAG Stack : private stack_detail::Records<T, Container>::type {
+    static_assert(stack_detail::Records<T, Container>::valid,
+                  "Stack<T, Container> keeps its items in a std::vector: Container must be "
+                  "std::vector<T> or std::vector<T, Allocator>");
+
+    using base = typename stack_detail::Records<T, Container>::type;
+    using records_allocator = typename base::allocator_type;
     template <bool TopFirst>
     using View = stack_detail::ItemView<T, TopFirst, base>;
+    // The allocator-extended constructors take what std::stack's take: an allocator that the
+    // container uses.
+    template <typename Allocator>
+    using RequireUsable = std::enable_if_t<std::uses_allocator_v<Container, Allocator>>;
 
     // Whether taking the top item out (moved where its move cannot throw, else copied) can fail.
     static constexpr bool takingOutCanFail =
@@ -454,6 +503,8 @@ class STACK_DETAIL_MODE_TAG Stack : private std::vector<qElem<T>> {
 
 public:
     using value_type = T;
+    using container_type = Container;
+    using allocator_type = typename Container::allocator_type;
     using size_type = typename base::size_type;
     using reference = T&;
     using const_reference = const T&;
@@ -470,19 +521,73 @@ public:
     {
         append<false>(first, last);
     }
-    // As std::stack's constructors from its container: the vector's first item at the bottom.
-    STACK_DETAIL_CONSTEXPR explicit Stack(const std::vector<T>& items)
-        : base(items.begin(), items.end())
+    // As std::stack's constructors from its container: the container's first item at the bottom,
+    // and its allocator as a copy or a move of the container would have it.
+    STACK_DETAIL_CONSTEXPR explicit Stack(const Container& items)
+        : base(items.begin(), items.end(),
+               records_allocator(
+                   std::allocator_traits<allocator_type>::select_on_container_copy_construction(
+                       items.get_allocator())))
     {
     }
-    STACK_DETAIL_CONSTEXPR explicit Stack(std::vector<T>&& items)
-        : base(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()))
+    STACK_DETAIL_CONSTEXPR explicit Stack(Container&& items)
+        : base(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()),
+               records_allocator(items.get_allocator()))
     {
     }
 #ifdef __cpp_lib_containers_ranges
     // As push_range into a new stack.
     template <STACK_DETAIL_RANGE_OF(Range)>
     STACK_DETAIL_CONSTEXPR Stack(std::from_range_t /*tag*/, Range&& range)
+    {
+        appendRange(std::forward<Range>(range));
+    }
+#endif
+
+    // As each of the above, with the allocator given: std::stack's allocator-extended
+    // constructors, which allocator-aware containers of stacks (std::pmr ones among them) call.
+    template <typename Allocator, typename = RequireUsable<Allocator>>
+    STACK_DETAIL_CONSTEXPR explicit Stack(const Allocator& allocator)
+        : base(records_allocator(allocator))
+    {
+    }
+    template <typename Allocator, typename = RequireUsable<Allocator>>
+    STACK_DETAIL_CONSTEXPR Stack(const Container& items, const Allocator& allocator)
+        : base(items.begin(), items.end(), records_allocator(allocator))
+    {
+    }
+    template <typename Allocator, typename = RequireUsable<Allocator>>
+    STACK_DETAIL_CONSTEXPR Stack(Container&& items, const Allocator& allocator)
+        : base(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()),
+               records_allocator(allocator))
+    {
+    }
+    template <typename Allocator, typename = RequireUsable<Allocator>>
+    STACK_DETAIL_CONSTEXPR Stack(const Stack& other, const Allocator& allocator)
+        : base(other.records(), records_allocator(allocator))
+    {
+    }
+    // With an allocator that does not equal the other stack's, the items move one by one, as
+    // std::vector moves them.
+    template <typename Allocator, typename = RequireUsable<Allocator>>
+    STACK_DETAIL_CONSTEXPR Stack(Stack&& other, const Allocator& allocator)
+        : base(static_cast<base&&>(other), records_allocator(allocator))
+    {
+    }
+    template <typename InputIterator, typename Allocator,
+              typename = stack_detail::RequireInputIterator<InputIterator>,
+              typename = RequireUsable<Allocator>>
+    STACK_DETAIL_CONSTEXPR Stack(InputIterator first, InputIterator last,
+                                 const Allocator& allocator)
+        : base(records_allocator(allocator))
+    {
+        append<false>(first, last);
+    }
+#ifdef __cpp_lib_containers_ranges
+    template <STACK_DETAIL_RANGE_OF(Range), typename Allocator, typename = RequireUsable<Allocator>>
+    STACK_DETAIL_CONSTEXPR Stack(std::from_range_t /*tag*/, Range&& range,
+                                 const Allocator& allocator)
+        : base(records_allocator(allocator))
     {
         appendRange(std::forward<Range>(range));
     }
@@ -497,11 +602,21 @@ public:
     {
         if constexpr (stack_detail::exceptions && !(std::is_nothrow_copy_constructible_v<T> &&
                                                     std::is_nothrow_copy_assignable_v<T>)) {
-            // Assigned to an empty one rather than copy-constructed: libc++ before 16 leaks the
-            // array when an item's copy fails inside std::vector's copy constructor.
-            Stack copy;
+            // The copy has the allocator the target is to have, and is assigned rather than
+            // copy-constructed: libc++ before 16 leaks the array when an item's copy fails inside
+            // std::vector's copy constructor.
+            using traits = std::allocator_traits<records_allocator>;
+            Stack copy(traits::propagate_on_container_copy_assignment::value
+                           ? other.records().get_allocator()
+                           : base::get_allocator());
             copy.base::operator=(other);
-            swap(copy);
+            // Hands the copy's array over: swapped where the allocators may be, else moved, which
+            // takes the array whole, the allocators being equal.
+            if constexpr (traits::propagate_on_container_swap::value ||
+                          traits::is_always_equal::value)
+                swap(copy);
+            else
+                base::operator=(std::move(static_cast<base&>(copy)));
         } else {
             base::operator=(other);
         }
@@ -509,6 +624,12 @@ public:
     }
     Stack& operator=(Stack&&) = default;
     ~Stack() = default;
+
+    // The allocator that the stack's array was made with, as the container's allocator type.
+    STACK_DETAIL_CONSTEXPR allocator_type get_allocator() const noexcept
+    {
+        return allocator_type(base::get_allocator());
+    }
 
     // Members of the stack's own, not the base's, so that pointers to them apply to a Stack.
     [[nodiscard]] STACK_DETAIL_CONSTEXPR bool empty() const noexcept
@@ -901,28 +1022,53 @@ private:
     }
 };
 
-// As std::stack's own guide for an iterator pair: the items' type is the stack's.
+// As std::stack's own guides. From an iterator pair, a range or a container: the items' type is
+// the stack's, and the container's type, or a vector with the allocator given, is its container.
 template <typename InputIterator, typename = stack_detail::RequireInputIterator<InputIterator>>
 Stack(InputIterator, InputIterator)
     -> Stack<typename std::iterator_traits<InputIterator>::value_type>;
+template <typename InputIterator, typename Allocator,
+          typename = stack_detail::RequireInputIterator<InputIterator>,
+          typename = stack_detail::RequireAllocator<Allocator>>
+Stack(InputIterator, InputIterator, Allocator)
+    -> Stack<typename std::iterator_traits<InputIterator>::value_type,
+             std::vector<typename std::iterator_traits<InputIterator>::value_type, Allocator>>;
 
 #ifdef __cpp_lib_containers_ranges
 template <typename Range>
 Stack(std::from_range_t, Range&&) -> Stack<std::iter_value_t<stack_detail::access::Begin<Range>>>;
+template <typename Range, typename Allocator, typename = stack_detail::RequireAllocator<Allocator>>
+Stack(std::from_range_t, Range&&, Allocator)
+    -> Stack<std::iter_value_t<stack_detail::access::Begin<Range>>,
+             std::vector<std::iter_value_t<stack_detail::access::Begin<Range>>, Allocator>>;
 #endif
 
+template <typename Container, typename = stack_detail::RequireContainer<Container>>
+Stack(Container) -> Stack<typename Container::value_type, Container>;
+template <typename Container, typename Allocator,
+          typename = stack_detail::RequireContainer<Container>,
+          typename = stack_detail::RequireAllocator<Allocator>>
+Stack(Container, Allocator) -> Stack<typename Container::value_type, Container>;
+
 // Braces must not change what code written for std::stack means. std::stack{container} is a stack
-// of the container's items, so Stack{container} is too: from a std::vector<T> it is built so, and
-// from any other container it fails to compile rather than hold the container as one item.
-// Likewise Stack{first, last} is a stack of what the iterators give, never of the two iterators;
-// pointers are left out, so that Stack{"a", "b"} stays a stack of two strings.
-template <typename Container, typename = typename Container::value_type,
-          typename = decltype(std::declval<const Container&>().begin())>
-Stack(std::initializer_list<Container>) -> Stack<typename Container::value_type>;
+// of the container's items, so Stack{container} is too: from a std::vector it is built so, with
+// the vector's allocator, and any other container fails to compile, saying that Stack keeps its
+// items in a vector, rather than hold the container as one item. Likewise Stack{first, last} is a
+// stack of what the iterators give, never of the two iterators; pointers are left out, so that
+// Stack{"a", "b"} stays a stack of two strings.
+template <typename Container, typename = stack_detail::RequireContainer<Container>>
+Stack(std::initializer_list<Container>) -> Stack<typename Container::value_type, Container>;
 template <typename InputIterator, typename = stack_detail::RequireInputIterator<InputIterator>,
           typename = std::enable_if_t<!std::is_pointer_v<InputIterator>>>
 Stack(std::initializer_list<InputIterator>)
     -> Stack<typename std::iterator_traits<InputIterator>::value_type>;
+
+// As for std::stack: a stack uses an allocator that its container uses, so that allocator-aware
+// code (a std::pmr container of stacks, std::scoped_allocator_adaptor) hands its own down.
+template <typename T, typename Container, typename Allocator>
+struct std::uses_allocator<Stack<T, Container>, Allocator>
+    : std::uses_allocator<Container, Allocator>::type {
+};
 
 // GDB's view of a stack, which the program carries for GDB to find; a header copied alone into a
 // project goes without it.

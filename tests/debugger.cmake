@@ -27,7 +27,7 @@ function(build program)
 endfunction()
 
 # The program stops in stopHere; the stacks are its caller's.
-set(names words empty numbers nested holder)
+set(names words empty numbers nested holder pooled)
 function(debug program)
   set(program ${WORK_DIR}/${program})
   if(DEBUGGER MATCHES "lldb")
@@ -73,14 +73,18 @@ function(expect program)
     "empty Stack"
     "Stack of 3, top first${open}${i}3${sep}${i}2${sep}${i}1${close}"
     "Stack of 2, top first${open}${i}Stack of 2, top first${open}${i}2${sep}${i}1${close}${sep}${i}Stack of 1, top first${open}${i}9${close}${close}"
-    "stack = Stack of 1, top first${open}${i}42${close}")
+    "stack = Stack of 1, top first${open}${i}42${close}"
+    "Stack of 2, top first${open}${i}5${sep}${i}4${close}")
   foreach(pattern IN LISTS wanted)
     if(NOT shown MATCHES "${pattern}")
       message(FATAL_ERROR "${program}: no match for\n  ${pattern}\nin what ${DEBUGGER} printed:\n${printed}")
     endif()
   endforeach()
-  foreach(inside IN ITEMS extra qElem _M_impl __begin_ "std::vector<")
-    string(FIND "${shown}" "${inside}" at)
+  # Fields and base classes, looked for only where they would show: not in the type names that
+  # LLDB prints before each variable, which hold the stack's container.
+  string(REGEX REPLACE "\\([^()]*Stack<[^()]*\\) " "" values "${shown}")
+  foreach(inside IN ITEMS "extra = " qElem _M_impl __begin_ "std::vector<")
+    string(FIND "${values}" "${inside}" at)
     if(NOT at EQUAL -1)
       message(FATAL_ERROR "${program}: ${DEBUGGER} showed the stack's insides (${inside}):\n${printed}")
     endif()

@@ -537,13 +537,37 @@ TEST_F(OnATerminal, ReportsAnOutputThatCannotBeWrittenBeforeThePause)
     EXPECT_EQ(localFlags() & (ICANON | ECHO), ICANON | ECHO) << "settings not restored";
 }
 
+// Whether the process ignores the signal, as /proc tells: -1 where it does not tell.
+int ignores(pid_t process, int signalNumber)
+{
+    std::ifstream file("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("SigIgn:", 0) == 0)
+            return static_cast<int>(
+                (std::stoull(line.substr(7), nullptr, 16) >> (signalNumber - 1)) & 1U);
+    }
+    return -1;
+}
+
+// Ignored when the program starts, a signal that would end it, and one that would stop it.
 TEST_F(OnATerminal, ASignalIgnoredBeforehandStaysIgnored)
 {
     start(nullptr, SIGTERM);
     EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    EXPECT_NE(ignores(pid, SIGTERM), 0);
 
     kill(pid, SIGTERM);
     EXPECT_TRUE(stillRunning()) << "an ignored SIGTERM ended the wait";
+    send("k");
+    EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
+}
+
+TEST_F(OnATerminal, AStopSignalIgnoredBeforehandStaysIgnored)
+{
+    start(nullptr, SIGTSTP);
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+    EXPECT_NE(ignores(pid, SIGTSTP), 0) << "the pause handles a SIGTSTP that was ignored";
     send("k");
     EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
 }

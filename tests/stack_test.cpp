@@ -12,6 +12,9 @@
 #include <iterator>
 #include <list>
 #include <memory>
+#if __has_include(<memory_resource>)
+#include <memory_resource>
+#endif
 #include <optional>
 #include <random>
 #include <sstream>
@@ -597,17 +600,10 @@ TEST(Stack, ComparesItemsWhoseNamespaceOverloadsEveryOperator)
 
 // --- Stack in place of std::stack ------------------------------------------------------------
 
-// Whether Stack{arg}, with braces and no type named, deduces a stack at all.
-template <typename Arg, typename = void>
-constexpr bool bracesDeduce = false;
-template <typename Arg>
-constexpr bool bracesDeduce<Arg, std::void_t<decltype(Stack{std::declval<const Arg&>()})>> = true;
-
 // Code switched from std::stack keeps its meaning, or fails to compile; it never means another
-// thing. std::stack{container} is a stack of the container's items.
-static_assert(!bracesDeduce<std::deque<int>>, "would be one item, where std::stack has three");
-static_assert(!bracesDeduce<std::string>, "would be one item, where std::stack has characters");
-static_assert(bracesDeduce<int>);
+// thing. std::stack{container} is a stack of the container's items: Stack{aDeque} fails to
+// compile, saying that Stack keeps its items in a vector (the misuse tests), where it would
+// otherwise hold the deque as one item.
 
 TEST(Stack, BracesAroundAVectorOrTwoIteratorsMeanWhatTheyMeanToStdStack)
 {
@@ -700,6 +696,267 @@ TEST(Stack, BehavesAsStdStackInCodeWrittenForIt)
     EXPECT_EQ(seen, useAsAStack<std::stack<int>>());
     EXPECT_EQ(seen.front(), 13);
 }
+
+// --- Stack with a container of the user's choice: a vector with an allocator -----------------
+
+// The spelling real code switched from std::stack writes, naming the vector: the same type.
+using Span = std::pair<const char*, const char*>;
+static_assert(std::is_same_v<Stack<Span, std::vector<Span>>, Stack<Span>>);
+static_assert(std::is_same_v<Stack<int>::container_type, std::vector<int>>);
+static_assert(std::is_same_v<Stack<int>::allocator_type, std::allocator<int>>);
+// As for std::stack, a stack uses the allocators its container uses.
+static_assert(std::uses_allocator_v<Stack<int>, std::allocator<int>>);
+static_assert(!std::uses_allocator_v<Stack<int>, int>);
+
+TEST(Stack, NamedWithItsVectorIsTheStackOfItsItems)
+{
+    const char* text = "ab";
+    Stack<Span, std::vector<Span>> backtrack;
+    backtrack.push({text, text + 1});
+    backtrack.emplace(text + 1, text + 2);
+    EXPECT_EQ(backtrack.top().first, text + 1);
+    backtrack.pop();
+    EXPECT_EQ(backtrack.popValue().second, text + 1);
+    EXPECT_THROW(backtrack.top(), EmptyKorrowException);
+}
+
+// Counts what the allocators that share them hand out; copies of one allocator, rebound or not,
+// share its books, and two allocators are equal when they do.
+struct Books {
+    long allocations = 0;
+    long liveBytes = 0;
+};
+
+// An allocator that keeps books, and that containers take along in their copies, moves and
+// swaps when Propagate is true, and never when it is false.
+template <typename T, bool Propagate>
+struct BookedAllocator {
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::bool_constant<Propagate>;
+    using propagate_on_container_move_assignment = std::bool_constant<Propagate>;
+    using propagate_on_container_swap = std::bool_constant<Propagate>;
+    template <typename U>
+    struct rebind {
+        using other = BookedAllocator<U, Propagate>;
+    };
+
+    Books* books;
+
+    explicit BookedAllocator(Books& kept) noexcept : books(&kept) {}
+    template <typename U>
+    BookedAllocator(const BookedAllocator<U, Propagate>& other) noexcept : books(other.books)
+    {
+    }
+
+    T* allocate(std::size_t count)
+    {
+        ++books->allocations;
+        books->liveBytes += static_cast<long>(count * sizeof(T));
+        return std::allocator<T>().allocate(count);
+    }
+    void deallocate(T* memory, std::size_t count) noexcept
+    {
+        books->liveBytes -= static_cast<long>(count * sizeof(T));
+        std::allocator<T>().deallocate(memory, count);
+    }
+
+    friend bool operator==(const BookedAllocator& a, const BookedAllocator& b) noexcept
+    {
+        return a.books == b.books;
+    }
+    friend bool operator!=(const BookedAllocator& a, const BookedAllocator& b) noexcept
+    {
+        return !(a == b);
+    }
+};
+
+template <typename T, bool Propagate = false>
+using BookedStack = Stack<T, std::vector<T, BookedAllocator<T, Propagate>>>;
+static_assert(std::uses_allocator_v<BookedStack<int>, BookedAllocator<int, false>>);
+static_assert(std::uses_allocator_v<BookedStack<int>, BookedAllocator<long, false>>);
+static_assert(!std::uses_allocator_v<BookedStack<int>, std::allocator<int>>);
+
+TEST(Allocators, EveryRecordComesFromTheStacksAllocator)
+{
+    Books books;
+    {
+        BookedStack<std::string> stack(BookedAllocator<int, false>{books});
+        EXPECT_EQ(stack.get_allocator().books, &books);
+        for (int i = 0; i < 100; ++i)
+            stack.push(std::to_string(i));
+        EXPECT_GE(books.liveBytes, static_cast<long>(100 * sizeof(qElem<std::string>)));
+        // Past the room left, the items are built aside: there too, from the stack's allocator.
+        stack.shrink_to_fit();
+        const long before = books.allocations;
+        stack.push_range(std::list<std::string>(50, "x"));
+        EXPECT_EQ(books.allocations - before, 2) << "the array aside and the grown one";
+        EXPECT_GE(books.liveBytes, static_cast<long>(150 * sizeof(qElem<std::string>)));
+        EXPECT_EQ(stack.fromTop()[0], "x");
+        EXPECT_EQ(stack.fromBottom()[0], "0");
+    }
+    EXPECT_EQ(books.liveBytes, 0);
+}
+
+// Copies, moves and swaps take the allocator along exactly where std::allocator_traits says.
+template <bool Propagate>
+void expectPropagation()
+{
+    using Allocator = BookedAllocator<std::string, Propagate>;
+    Books first;
+    Books second;
+    BookedStack<std::string, Propagate> source{Allocator(first)};
+    source.push("s1");
+    source.push("s2");
+
+    const BookedStack<std::string, Propagate> copied(source);
+    EXPECT_EQ(copied.get_allocator().books, &first);
+
+    BookedStack<std::string, Propagate> assigned{Allocator(second)};
+    assigned.push("t1");
+    assigned = source;
+    EXPECT_EQ(assigned.get_allocator().books, Propagate ? &first : &second);
+    EXPECT_EQ(contentsOf(assigned), (Strings{"s1", "s2"}));
+
+    BookedStack<std::string, Propagate> moved{Allocator(second)};
+    moved = std::move(assigned);
+    EXPECT_EQ(moved.get_allocator().books, Propagate ? &first : &second);
+    EXPECT_EQ(contentsOf(moved), (Strings{"s1", "s2"}));
+
+    // Two stacks whose allocators are unequal may be swapped only where the allocators go along.
+    BookedStack<std::string, Propagate> other{Allocator(Propagate ? second : first)};
+    other.push("o1");
+    source.swap(other);
+    EXPECT_EQ(source.get_allocator().books, &(Propagate ? second : first));
+    EXPECT_EQ(contentsOf(source), Strings{"o1"});
+    EXPECT_EQ(contentsOf(other), (Strings{"s1", "s2"}));
+}
+
+TEST(Allocators, CopiesMovesAndSwapsTakeTheAllocatorAlongAsItsTraitsSay)
+{
+    expectPropagation<false>();
+    expectPropagation<true>();
+}
+
+TEST(Allocators, MovedOntoAnotherAllocatorTheItemsMoveOneByOne)
+{
+    Books first;
+    Books second;
+    using Allocator = BookedAllocator<Counted, false>;
+    BookedStack<Counted> source{Allocator(first)};
+    for (int i = 0; i < 3; ++i)
+        source.emplace(i);
+    Counted::reset();
+    const BookedStack<Counted> moved(std::move(source), Allocator(second));
+    EXPECT_EQ(moved.get_allocator().books, &second);
+    EXPECT_EQ(Counted::copies, 0);
+    EXPECT_EQ(Counted::moves, 3);
+    EXPECT_EQ(moved.top().value, 2);
+
+    // With an equal one, the array changes hands whole.
+    BookedStack<Counted> again{Allocator(second)};
+    again.emplace(7);
+    Counted::reset();
+    const BookedStack<Counted> taken(std::move(again), Allocator(second));
+    EXPECT_EQ(Counted::moves, 0);
+    EXPECT_EQ(taken.top().value, 7);
+}
+
+TEST(Allocators, EveryAllocatorExtendedConstructorUsesTheAllocatorGiven)
+{
+    Books books;
+    const BookedAllocator<int, false> allocator(books);
+    using Ints = std::vector<int, BookedAllocator<int, false>>;
+    Books vectorsBooks;
+    const Ints items({1, 2, 3}, BookedAllocator<int, false>(vectorsBooks));
+
+    const BookedStack<int> fromItems(items, allocator);
+    const BookedStack<int> fromMovedItems(Ints(items), allocator);
+    const BookedStack<int> fromIterators(items.begin(), items.end(), allocator);
+    const BookedStack<int> copied(fromItems, allocator);
+    for (const BookedStack<int>* stack : {&fromItems, &fromMovedItems, &fromIterators, &copied}) {
+        EXPECT_EQ(stack->get_allocator().books, &books);
+        EXPECT_TRUE(std::equal(stack->fromBottom().begin(), stack->fromBottom().end(),
+                               items.begin(), items.end()));
+    }
+    // From its container alone, the stack takes the container's allocator.
+    const BookedStack<int> fromContainer(items);
+    EXPECT_EQ(fromContainer.get_allocator().books, &vectorsBooks);
+}
+
+TEST(Allocators, DeductionNamesTheVectorWithItsAllocator)
+{
+    Books books;
+    using Ints = std::vector<int, BookedAllocator<int, false>>;
+    const Ints items({1, 2}, BookedAllocator<int, false>(books));
+    const Stack fromBraces{items};
+    const Stack fromParentheses(items);
+    static_assert(std::is_same_v<decltype(fromBraces), const BookedStack<int>>);
+    static_assert(std::is_same_v<decltype(fromParentheses), const BookedStack<int>>);
+    const Stack withAllocator(items, BookedAllocator<int, false>(books));
+    static_assert(std::is_same_v<decltype(withAllocator), const BookedStack<int>>);
+    const std::vector<int> plain{3, 4};
+    const Stack fromIterators(plain.begin(), plain.end(), BookedAllocator<int, false>(books));
+    static_assert(std::is_same_v<decltype(fromIterators), const BookedStack<int>>);
+    EXPECT_EQ(fromIterators.top(), 4);
+    EXPECT_EQ(fromBraces.size(), 2U);
+}
+
+TEST(Allocators, CodeWrittenForStdStackOverTheSameVectorSeesTheSame)
+{
+    using Allocator = std::allocator<int>;
+    EXPECT_EQ((useAsAStack<Stack<int, std::vector<int, Allocator>>>()),
+              (useAsAStack<std::stack<int, std::vector<int, Allocator>>>()));
+}
+
+#ifdef __cpp_lib_memory_resource
+static_assert(std::is_same_v<Stack<int, std::pmr::vector<int>>::allocator_type,
+                             std::pmr::polymorphic_allocator<int>>);
+
+TEST(Allocators, AStackOverAFixedBufferTakesNothingElseAndFailsWhenItIsFull)
+{
+    alignas(std::max_align_t) std::array<std::byte, 1024> buffer{};
+    std::pmr::monotonic_buffer_resource pool(buffer.data(), buffer.size(),
+                                             std::pmr::null_memory_resource());
+    Stack<int, std::pmr::vector<int>> stack(&pool);
+    // Room for 64 records of 8 bytes takes half the buffer; the next growth would need all of it.
+    stack.reserve(64);
+    for (int i = 0; i < 64; ++i)
+        stack.push(i);
+    EXPECT_THROW(stack.push(64), std::bad_alloc);
+    EXPECT_EQ(stack.size(), 64U);
+    EXPECT_EQ(stack.top(), 63);
+    EXPECT_EQ(stack.fromBottom()[0], 0);
+    EXPECT_THROW(stack.push_range(std::vector<int>(10, 1)), std::bad_alloc);
+    EXPECT_EQ(stack.size(), 64U);
+}
+
+TEST(Allocators, AMemoryResourceIsHandedDownToEachStackOfAPmrContainer)
+{
+    std::pmr::monotonic_buffer_resource pool;
+    std::pmr::vector<Stack<int, std::pmr::vector<int>>> stacks(&pool);
+    stacks.emplace_back();
+    stacks.emplace_back(std::pmr::vector<int>{1, 2});
+    stacks.front().push(3);
+    stacks.resize(3);
+    for (const auto& stack : stacks)
+        EXPECT_EQ(stack.get_allocator().resource(), &pool);
+    EXPECT_EQ(stacks[1].top(), 2);
+
+    // Braces around a pmr vector make a stack over one, with its resource.
+    const std::pmr::vector<int> items({5, 6}, &pool);
+    const Stack fromBraces{items};
+    static_assert(std::is_same_v<decltype(fromBraces), const Stack<int, std::pmr::vector<int>>>);
+    EXPECT_EQ(fromBraces.top(), 6);
+
+    // Everything else works as for any stack.
+    Stack<int, std::pmr::vector<int>> other(&pool);
+    other.push_range(fromBraces.fromTop());
+    EXPECT_TRUE(other > fromBraces);
+    other.swap(stacks[1]);
+    EXPECT_EQ(other.popValue(), 2);
+    EXPECT_EQ(*other.tryPop(), 1);
+}
+#endif
 
 TEST(Stack, HoldsMoveOnlyItems)
 {

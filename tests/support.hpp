@@ -9,8 +9,8 @@
 #include <vector>
 
 // The items from bottom to top, read off a copy of the stack.
-template <typename T>
-std::vector<T> contentsOf(Stack<T> stack)
+template <typename T, typename Container>
+std::vector<T> contentsOf(Stack<T, Container> stack)
 {
     std::vector<T> items;
     while (!stack.empty()) {

@@ -3,6 +3,9 @@
 
 #include <array>
 #include <string>
+#if __has_include(<memory_resource>)
+#include <memory_resource>
+#endif
 
 namespace {
 
@@ -30,7 +33,17 @@ int main()
     nested.push(Stack<int>{9});
     nested.push(Stack<int>{1, 2});
     const Holder holder{7, Stack<int>{42}};
-    const std::array<const void*, 5> all{&words, &empty, &numbers, &nested, &holder};
+    // A stack with a container of another allocator shows as any other; where the library has no
+    // memory resources, a plain one stands in.
+#ifdef __cpp_lib_memory_resource
+    std::pmr::monotonic_buffer_resource pool;
+    Stack<int, std::pmr::vector<int>> pooled(&pool);
+#else
+    Stack<int> pooled;
+#endif
+    pooled.push(4);
+    pooled.push(5);
+    const std::array<const void*, 6> all{&words, &empty, &numbers, &nested, &holder, &pooled};
     stopHere(all.data());
     return 0;
 }
