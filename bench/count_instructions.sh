@@ -44,3 +44,15 @@ for kind in int string8 string48; do
   vectorEmplace=$(count "$kind/lvalue/vector.emplace")
   echo "| $kind | $popValue | $topPop | $vectorTopPop | $(ratio "$popValue" "$topPop") | $(ratio "$popValue" "$vectorTopPop") | $emplace | $vectorEmplace | $(ratio "$emplace" "$vectorEmplace") |"
 done
+
+echo
+# Over std::pmr::vector, each array from a monotonic buffer resource of its own.
+echo "| items | pushes | Stack (pmr) | std::stack (pmr vector) | Stack / std::stack |"
+echo "|---|---|--:|--:|--:|"
+for kind in int string8 string48; do
+  for pushes in lvalue rvalue; do
+    stack=$(count "$kind/$pushes/Stack.pmr")
+    vector=$(count "$kind/$pushes/vector.pmr")
+    echo "| $kind | $pushes | $stack | $vector | $(ratio "$stack" "$vector") |"
+  done
+done

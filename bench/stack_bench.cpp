@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#if __has_include(<memory_resource>)
+#include <memory_resource>
+#endif
 #include <random>
 #include <stack>
 #include <string>
@@ -36,6 +39,12 @@ template <typename T>
 using VectorStack = std::stack<T, std::vector<T>>;
 template <typename T>
 using DequeStack = std::stack<T>;
+#ifdef __cpp_lib_memory_resource
+template <typename T>
+using PmrStack = Stack<T, std::pmr::vector<T>>;
+template <typename T>
+using PmrVectorStack = std::stack<T, std::pmr::vector<T>>;
+#endif
 
 // The kinds of item, each with the values it is filled with.
 struct Ints {
@@ -210,6 +219,45 @@ void fillDrainSteady(benchmark::State& state)
     }
     perItem(state, items.size());
 }
+
+#ifdef __cpp_lib_memory_resource
+// A stack whose array comes from a monotonic buffer resource of its own: it has held this many
+// items before, so that the rounds take nothing more from the resource.
+template <typename S, typename Kind, Fill In, Drain Out>
+void fillDrainPooled(benchmark::State& state)
+{
+    auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
+    std::pmr::monotonic_buffer_resource pool;
+    S stack{typename S::container_type(&pool)};
+    for (const auto& item : items)
+        stack.push(item);
+    while (!stack.empty())
+        stack.pop();
+    for (auto _ : state) {
+        fillDrain<In, Out>(stack, items);
+        benchmark::ClobberMemory();
+    }
+    perItem(state, items.size());
+}
+
+// The steady case over std::pmr::vector, each stack's array from a monotonic buffer resource of
+// its own: Stack against std::stack, timed in turn.
+template <typename Kind, bool Move>
+void pmrPaired(benchmark::State& state)
+{
+    using T = typename Kind::type;
+    auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
+    std::pmr::monotonic_buffer_resource stackPool;
+    std::pmr::monotonic_buffer_resource vectorPool;
+    PmrStack<T> stack{std::pmr::vector<T>(&stackPool)};
+    PmrVectorStack<T> vectorStack{std::pmr::vector<T>(&vectorPool)};
+    constexpr Fill in = plainFill<Move>;
+    constexpr Drain out = plainDrain<Move>;
+    const auto seconds = timeInTurn<2>(state, {[&] { fillDrain<in, out>(stack, items); },
+                                               [&] { fillDrain<in, out>(vectorStack, items); }});
+    state.counters["Stack/vector"] = seconds[0] / seconds[1];
+}
+#endif
 
 std::string nameOf(const char* benchmarkCase, const char* kind, bool move, const char* stack)
 {
@@ -399,6 +447,12 @@ void registerKind()
         add("steady", "vector.emplace", fillDrainSteady<VectorStack<T>, Kind, Fill::emplace, out>)
             ->Arg(1000);
     }
+
+#ifdef __cpp_lib_memory_resource
+    sizes(add("pairedPmr", "all", pmrPaired<Kind, Move>)->UseManualTime());
+    add("steady", "Stack.pmr", fillDrainPooled<PmrStack<T>, Kind, in, out>)->Arg(1000);
+    add("steady", "vector.pmr", fillDrainPooled<PmrVectorStack<T>, Kind, in, out>)->Arg(1000);
+#endif
 
     add("pushTopPop", "Stack", pushTopPop<Stack<T>, Kind, Move>);
     add("pushTopPop", "vector", pushTopPop<VectorStack<T>, Kind, Move>);

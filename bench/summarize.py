@@ -24,6 +24,10 @@ PAIRED = {
     "pairedEmplace": (
         "Lvalues copied in by `emplace`, against `std::stack::emplace`: median ratios.",
         [("Stack / std::stack", "Stack/vector")]),
+    "pairedPmr": (
+        "Steady state over `std::pmr::vector`, each array from a `monotonic_buffer_resource` of "
+        "its own: Stack against `std::stack`, timed in turn: median ratios.",
+        [("Stack / std::stack (pmr)", "Stack/vector")]),
 }
 
 

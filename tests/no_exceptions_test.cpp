@@ -7,6 +7,9 @@
 
 #include <csignal>
 #include <memory>
+#if __has_include(<memory_resource>)
+#include <memory_resource>
+#endif
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,5 +85,17 @@ TEST(WithoutExceptions, EveryOtherMemberWorksAsBefore)
     const EmptyKorrowException error;
     EXPECT_STREQ(error.what(), "The stack is empty.");
 }
+
+#ifdef __cpp_lib_memory_resource
+TEST(WithoutExceptions, AStackOverAMemoryResourceWorksAsAnyOther)
+{
+    std::pmr::monotonic_buffer_resource pool;
+    Stack<std::string, std::pmr::vector<std::string>> stack(&pool);
+    stack.push_range(std::vector<std::string>{"a", "b"});
+    EXPECT_EQ(stack.popValue(), "b");
+    EXPECT_EQ(stack.get_allocator().resource(), &pool);
+    EXPECT_EMPTY_CHECK_ENDS_THE_PROGRAM((stack.pop(), stack.pop()));
+}
+#endif
 
 } // namespace

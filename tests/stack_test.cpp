@@ -707,6 +707,9 @@ static_assert(std::is_same_v<Stack<int>::allocator_type, std::allocator<int>>);
 // As for std::stack, a stack uses the allocators its container uses.
 static_assert(std::uses_allocator_v<Stack<int>, std::allocator<int>>);
 static_assert(!std::uses_allocator_v<Stack<int>, int>);
+// The allocator-extended constructors take nothing but an allocator the container uses.
+static_assert(!std::is_constructible_v<Stack<int>, int>);
+static_assert(!std::is_constructible_v<Stack<int>, std::vector<int>, int>);
 
 TEST(Stack, NamedWithItsVectorIsTheStackOfItsItems)
 {
@@ -942,11 +945,13 @@ TEST(Allocators, AMemoryResourceIsHandedDownToEachStackOfAPmrContainer)
         EXPECT_EQ(stack.get_allocator().resource(), &pool);
     EXPECT_EQ(stacks[1].top(), 2);
 
-    // Braces around a pmr vector make a stack over one, with its resource.
+    // Braces around a pmr vector make a stack over one, whose allocator is the one a copy of the
+    // vector would have: the default resource's, as for std::stack.
     const std::pmr::vector<int> items({5, 6}, &pool);
     const Stack fromBraces{items};
     static_assert(std::is_same_v<decltype(fromBraces), const Stack<int, std::pmr::vector<int>>>);
     EXPECT_EQ(fromBraces.top(), 6);
+    EXPECT_EQ(fromBraces.get_allocator().resource(), std::pmr::get_default_resource());
 
     // Everything else works as for any stack.
     Stack<int, std::pmr::vector<int>> other(&pool);
@@ -1636,6 +1641,36 @@ constexpr bool viewedComparedSwappedAndEmptied()
            qElem<int>(5).data == 5;
 }
 static_assert(viewedComparedSwappedAndEmptied());
+
+// An allocator that constant evaluation can use, as it can std::allocator.
+template <typename T>
+struct PlainAllocator {
+    using value_type = T;
+    constexpr PlainAllocator() noexcept = default;
+    template <typename U>
+    constexpr PlainAllocator(const PlainAllocator<U>& /*other*/) noexcept
+    {
+    }
+    constexpr T* allocate(std::size_t count) { return std::allocator<T>().allocate(count); }
+    constexpr void deallocate(T* memory, std::size_t count) noexcept
+    {
+        std::allocator<T>().deallocate(memory, count);
+    }
+    friend constexpr bool operator==(PlainAllocator /*a*/, PlainAllocator /*b*/) noexcept
+    {
+        return true;
+    }
+};
+
+constexpr int withAnAllocatorOfItsOwn()
+{
+    using Ints = std::vector<int, PlainAllocator<int>>;
+    Stack<int, Ints> stack(Ints{1, 2}, PlainAllocator<int>());
+    stack.push_range(stack.fromTop());
+    Stack<int, Ints> copied(stack, PlainAllocator<long>());
+    return copied.popValue() * 10 + static_cast<int>(copied.size());
+}
+static_assert(withAnAllocatorOfItsOwn() == 13);
 #endif
 
 // --- Stack against a model -------------------------------------------------------------------
