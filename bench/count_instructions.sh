@@ -56,3 +56,15 @@ for kind in int string8 string48; do
     echo "| $kind | $pushes | $stack | $vector | $(ratio "$stack" "$vector") |"
   done
 done
+
+echo
+# Against std::stack over std::vector built with the standard library's own checks.
+echo "| items | pushes | Stack | std::stack (vector), checked | Stack / checked std::stack |"
+echo "|---|---|--:|--:|--:|"
+for kind in int string8 string48; do
+  for pushes in lvalue rvalue; do
+    stack=$(count "$kind/$pushes/Stack")
+    checked=$(count "$kind/$pushes/checked")
+    echo "| $kind | $pushes | $stack | $checked | $(ratio "$stack" "$checked") |"
+  done
+done

@@ -3,6 +3,8 @@
 // Names read case/items/pushes/implementation[/N], so that the runs one row of a comparison
 // needs differ in the implementation alone. Every figure is time per item: one push, then one
 // top and one pop.
+#include "checked_std_stack.hpp"
+#include "fill_drain.hpp"
 #include "stack.hpp"
 
 #include <benchmark/benchmark.h>
@@ -22,18 +24,19 @@
 #include <utility>
 #include <vector>
 
-#if defined(_MSC_VER)
-#define STACK_BENCH_NOINLINE __declspec(noinline)
-#else
-#define STACK_BENCH_NOINLINE __attribute__((noinline, flatten))
-#endif
-
 #if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
 #define STACK_BENCH_PAGE_FAULTS 1
 #endif
 
 namespace {
+
+using bench::Drain;
+using bench::Fill;
+using bench::fillDrain;
+using bench::plainDrain;
+using bench::plainFill;
+using bench::weight;
 
 template <typename T>
 using VectorStack = std::stack<T, std::vector<T>>;
@@ -78,66 +81,6 @@ std::vector<typename Kind::type> makeItems(std::size_t count)
     for (std::size_t i = 0; i < count; ++i)
         items.push_back(Kind::make(i));
     return items;
-}
-
-// What a caller reads of an item on top, so that each top() is used as a caller would use it.
-std::size_t weight(int item)
-{
-    return static_cast<std::size_t>(item);
-}
-std::size_t weight(const std::string& item)
-{
-    return item.size();
-}
-
-// How the items go onto the stack: copied by push, moved by push, or copied by emplace.
-enum class Fill { copy, move, emplace };
-// How they come off: read on top and popped; moved off the top and popped; moved out of the top
-// into an item of their own and popped, as std::stack's users take an item; or popped by value
-// into an item of their own. Moved items go back into `items`, so that the next round finds them
-// as they were.
-enum class Drain { read, moveTop, takeTop, popValue };
-
-// The plain round: lvalues copied in and read on top, or rvalues moved in and moved back out.
-template <bool Move>
-constexpr Fill plainFill = Move ? Fill::move : Fill::copy;
-template <bool Move>
-constexpr Drain plainDrain = Move ? Drain::moveTop : Drain::read;
-
-// Pushes every item, then takes them all off again.
-// Kept out of line, so that callgrind can count the instructions of one call, and with all it calls
-// compiled into it (flatten): left to itself, the compiler took a push into one round and called
-// it from another depending on what else this file instantiated, which moved a round's
-// instructions by a fifth.
-template <Fill In, Drain Out, typename S, typename T>
-STACK_BENCH_NOINLINE void fillDrain(S& stack, std::vector<T>& items)
-{
-    for (T& item : items) {
-        if constexpr (In == Fill::move)
-            stack.push(std::move(item));
-        else if constexpr (In == Fill::emplace)
-            stack.emplace(std::as_const(item));
-        else
-            stack.push(item);
-    }
-    std::size_t sum = 0;
-    for (std::size_t i = items.size(); i-- > 0;) {
-        if constexpr (Out == Drain::popValue) {
-            T item = stack.popValue();
-            items[i] = std::move(item);
-        } else if constexpr (Out == Drain::takeTop) {
-            T item = std::move(stack.top());
-            stack.pop();
-            items[i] = std::move(item);
-        } else {
-            if constexpr (Out == Drain::moveTop)
-                items[i] = std::move(stack.top());
-            else
-                sum += weight(stack.top());
-            stack.pop();
-        }
-    }
-    benchmark::DoNotOptimize(sum);
 }
 
 // Gives the stack's array room for `count` items. std::stack has no reserve of its own, so its
@@ -258,6 +201,36 @@ void pmrPaired(benchmark::State& state)
     state.counters["Stack/vector"] = seconds[0] / seconds[1];
 }
 #endif
+
+// Stack<T> against std::stack over std::vector built with the standard library's own checks,
+// timed in turn: the two ways to have top() of an empty stack caught.
+template <typename Kind, bool Move>
+void checkedPaired(benchmark::State& state)
+{
+    using T = typename Kind::type;
+    auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
+    Stack<T> stack;
+    bench::CheckedStdStack<T> checked;
+    constexpr Fill in = plainFill<Move>;
+    constexpr Drain out = plainDrain<Move>;
+    const auto seconds = timeInTurn<2>(state, {[&] { fillDrain<in, out>(stack, items); },
+                                               [&] { checked.template fillDrain<Move>(items); }});
+    state.counters["Stack/checked"] = seconds[0] / seconds[1];
+}
+
+// The checked std::stack alone, steady, at one size: for the instruction counts.
+template <typename Kind, bool Move>
+void checkedSteady(benchmark::State& state)
+{
+    auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
+    bench::CheckedStdStack<typename Kind::type> checked;
+    checked.template fillDrain<Move>(items);
+    for (auto _ : state) {
+        checked.template fillDrain<Move>(items);
+        benchmark::ClobberMemory();
+    }
+    perItem(state, items.size());
+}
 
 std::string nameOf(const char* benchmarkCase, const char* kind, bool move, const char* stack)
 {
@@ -454,6 +427,9 @@ void registerKind()
     add("steady", "vector.pmr", fillDrainPooled<PmrVectorStack<T>, Kind, in, out>)->Arg(1000);
 #endif
 
+    sizes(add("pairedChecked", "all", checkedPaired<Kind, Move>)->UseManualTime());
+    add("steady", "checked", checkedSteady<Kind, Move>)->Arg(1000);
+
     add("pushTopPop", "Stack", pushTopPop<Stack<T>, Kind, Move>);
     add("pushTopPop", "vector", pushTopPop<VectorStack<T>, Kind, Move>);
     add("pushTopPop", "deque", pushTopPop<DequeStack<T>, Kind, Move>);
@@ -488,6 +464,7 @@ std::string compiler()
 // Registered at start-up, as the library's own BENCHMARK macros do.
 const bool registered = [] { // NOLINT(cert-err58-cpp)
     benchmark::AddCustomContext("compiler", compiler());
+    benchmark::AddCustomContext("checked std::stack", bench::CheckedStdStack<int>::checks());
     registerBoth<Ints>();
     registerBoth<ShortStrings>();
     registerBoth<LongStrings>();

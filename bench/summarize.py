@@ -24,6 +24,11 @@ PAIRED = {
     "pairedEmplace": (
         "Lvalues copied in by `emplace`, against `std::stack::emplace`: median ratios.",
         [("Stack / std::stack", "Stack/vector")]),
+    "pairedChecked": (
+        "Stack against `std::stack` over `std::vector` built with the standard library's own "
+        "checks (`_GLIBCXX_ASSERTIONS`, or libc++'s hardening in its fast mode), timed in turn: "
+        "median ratios.",
+        [("Stack / checked std::stack", "Stack/checked")]),
     "pairedPmr": (
         "Steady state over `std::pmr::vector`, each array from a `monotonic_buffer_resource` of "
         "its own: Stack against `std::stack`, timed in turn: median ratios.",

@@ -28,8 +28,9 @@ class StackPrinter:
         return "Stack of %d, top first" % self.count if self.count else "empty Stack"
 
     def children(self):
-        for index in range(self.count - 1, -1, -1):
-            yield "[%d]" % index, (self.first + index).dereference()["data"]
+        # Named by their place from the top, as LLDB, natvis and print array-indexes name them.
+        for place in range(self.count):
+            yield "[%d]" % place, (self.first + self.count - 1 - place).dereference()["data"]
 
     def display_hint(self):
         return "array"

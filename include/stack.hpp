@@ -602,13 +602,12 @@ public:
     {
         if constexpr (stack_detail::exceptions && !(std::is_nothrow_copy_constructible_v<T> &&
                                                     std::is_nothrow_copy_assignable_v<T>)) {
-            // The copy has the allocator the target is to have, and is assigned rather than
-            // copy-constructed: libc++ before 16 leaks the array when an item's copy fails inside
-            // std::vector's copy constructor.
+            // The copy is made with the target's allocator, which the vector's assignment
+            // replaces by the source's where the allocator propagates on copy. It is assigned
+            // rather than copy-constructed: libc++ before 16 leaks the array when an item's copy
+            // fails inside std::vector's copy constructor.
             using traits = std::allocator_traits<records_allocator>;
-            Stack copy(traits::propagate_on_container_copy_assignment::value
-                           ? other.records().get_allocator()
-                           : base::get_allocator());
+            Stack copy(base::get_allocator());
             copy.base::operator=(other);
             // Hands the copy's array over: swapped where the allocators may be, else moved, which
             // takes the array whole, the allocators being equal.

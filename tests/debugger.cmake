@@ -38,10 +38,15 @@ function(debug program)
       list(APPEND command -o "frame variable ${name}")
     endforeach()
   else()
+    # The stacks as GDB prints them, then as its machine interface, which IDEs read, names their
+    # children.
     set(command ${DEBUGGER} -batch -nx ${ARGN} -ex "break stopHere" -ex run -ex up)
     foreach(name IN LISTS names)
       list(APPEND command -ex "print ${name}")
     endforeach()
+    list(APPEND command -ex [[interpreter-exec mi "-enable-pretty-printing"]]
+         -ex [[interpreter-exec mi "-var-create numbers * numbers"]]
+         -ex [[interpreter-exec mi "-var-list-children --all-values numbers"]])
   endif()
   run(${command} ${program})
   # One line, single spaces: what GDB prints on one line LLDB lays out one child a line.
@@ -75,14 +80,21 @@ function(expect program)
     "Stack of 2, top first${open}${i}Stack of 2, top first${open}${i}2${sep}${i}1${close}${sep}${i}Stack of 1, top first${open}${i}9${close}${close}"
     "stack = Stack of 1, top first${open}${i}42${close}"
     "Stack of 2, top first${open}${i}5${sep}${i}4${close}")
+  if(NOT DEBUGGER MATCHES "lldb")
+    # Each child named by its place from the top, as LLDB and natvis name them.
+    list(APPEND wanted [[name="numbers\.\[0\]",exp="\[0\]",numchild="0",value="3"]]
+         [[name="numbers\.\[2\]",exp="\[2\]",numchild="0",value="1"]])
+  endif()
   foreach(pattern IN LISTS wanted)
     if(NOT shown MATCHES "${pattern}")
       message(FATAL_ERROR "${program}: no match for\n  ${pattern}\nin what ${DEBUGGER} printed:\n${printed}")
     endif()
   endforeach()
   # Fields and base classes, looked for only where they would show: not in the type names that
-  # LLDB prints before each variable, which hold the stack's container.
+  # LLDB prints before each variable, or GDB's machine interface beside it, which hold the
+  # stack's container.
   string(REGEX REPLACE "\\([^()]*Stack<[^()]*\\) " "" values "${shown}")
+  string(REGEX REPLACE "type=\"[^\"]*\"" "" values "${values}")
   foreach(inside IN ITEMS "extra = " qElem _M_impl __begin_ "std::vector<")
     string(FIND "${values}" "${inside}" at)
     if(NOT at EQUAL -1)

@@ -38,6 +38,11 @@
 #ifdef STACK_TEST_THREE_WAY
 #include <ranges>
 #endif
+// libstdc++ 12's range adaptors and views compile with clang 16 and later only.
+#if defined(STACK_TEST_THREE_WAY) && defined(__cpp_lib_ranges) &&                                  \
+    !(defined(__clang__) && defined(__GLIBCXX__) && __clang_major__ < 16)
+#define STACK_TEST_RANGE_ADAPTORS 1
+#endif
 
 namespace {
 
@@ -527,13 +532,13 @@ TEST_P(Comparisons, OrderTheItemsFromTheBottomUpAsStdStackDoes)
     EXPECT_EQ(a > b, order > 0);
     EXPECT_EQ(a >= b, order >= 0);
 #ifdef STACK_DETAIL_THREE_WAY
-    EXPECT_EQ(std::is_lt(a <=> b), order < 0);
-    EXPECT_EQ(std::is_eq(a <=> b), order == 0);
+    EXPECT_EQ((a <=> b) < 0, order < 0);
+    EXPECT_EQ((a <=> b) == 0, order == 0);
 #endif
 
-    using StdStack = std::stack<std::string, Strings>;
-    EXPECT_EQ(a < b, StdStack(itemsA) < StdStack(itemsB));
-    EXPECT_EQ(a == b, StdStack(itemsA) == StdStack(itemsB));
+    // std::stack compares its containers, so a stack compares as its items' vector does.
+    EXPECT_EQ(a < b, itemsA < itemsB);
+    EXPECT_EQ(a == b, itemsA == itemsB);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -593,8 +598,8 @@ TEST(Stack, ComparesItemsWhoseNamespaceOverloadsEveryOperator)
     EXPECT_TRUE(a != b);
     EXPECT_TRUE(a < b);
 #ifdef STACK_DETAIL_THREE_WAY
-    EXPECT_TRUE(std::is_lt(a <=> b));
-    EXPECT_TRUE(std::is_eq(b <=> b));
+    EXPECT_TRUE((a <=> b) < 0);
+    EXPECT_TRUE((b <=> b) == 0);
 #endif
 }
 
@@ -656,6 +661,28 @@ TEST(Stack, BuiltFromAVectorRvalueMovesItsItems)
     EXPECT_EQ(stack.top().value, 2);
 }
 
+// A std::stack's container, which it keeps for its heirs alone.
+template <typename S>
+struct Opened : S {
+    using S::c;
+};
+
+// a == b, a != b, a < b, a <= b, a > b and a >= b. clang with libstdc++ 12 finds two operator<=>
+// for std::stack in C++20 and calls its relations ambiguous; there std::stack's answers are read
+// from its containers, which is how std::stack gives them.
+template <typename S>
+std::vector<int> compared(const S& a, const S& b)
+{
+#if defined(__clang__) && defined(__GLIBCXX__) && defined(__cpp_lib_three_way_comparison)
+    if constexpr (!std::is_same_v<S, Stack<typename S::value_type, typename S::container_type>>) {
+        const auto& x = Opened<S>{a}.c;
+        const auto& y = Opened<S>{b}.c;
+        return {x == y, x != y, x < y, x <= y, x > y, x >= y};
+    } else
+#endif
+        return {a == b, a != b, a < b, a <= b, a > b, a >= b};
+}
+
 // Code written for std::stack, using every member the two share; what it sees, in order.
 template <typename S>
 std::vector<int> useAsAStack()
@@ -674,7 +701,8 @@ std::vector<int> useAsAStack()
 
     S b(a);
     b.pop();
-    seen.insert(seen.end(), {a == b, a != b, a<b, a <= b, a> b, a >= b});
+    const std::vector<int> relations = compared(a, b);
+    seen.insert(seen.end(), relations.begin(), relations.end());
     a.swap(b);
     using std::swap;
     swap(a, b);
@@ -1540,7 +1568,7 @@ TEST(PushRange, ARangeOfTheUsersOwnOverTheStacksItemsPushesTheItemsItHeld)
     EXPECT_EQ((pushedOverItself<std::input_iterator_tag, true>()), (Strings{a, b, c, c, b, a}));
 }
 
-#if defined(STACK_TEST_THREE_WAY) && defined(__cpp_lib_ranges)
+#ifdef STACK_TEST_RANGE_ADAPTORS
 TEST(PushRange, ARangeAdaptorOverTheStacksItemsPushesTheItemsItHeld)
 {
     const std::string a(40, 'a');
@@ -1605,7 +1633,9 @@ TEST(PushRange, AnItemCopyThatThrowsPartWayLeavesTheStackAsItWas)
 
 // --- Constant evaluation ---------------------------------------------------------------------
 
-#ifdef STACK_DETAIL_CONSTANT_EVALUATION
+// With copy elision off, g++ 12 fails to evaluate a stack's growth in a constant expression ("cast
+// from 'void*' is not allowed", inside std::construct_at), so that build leaves these out.
+#if defined(STACK_DETAIL_CONSTANT_EVALUATION) && !defined(STACK_TEST_NO_ELISION)
 // Each uses members of the stack, its records and its views inside a constant expression.
 constexpr int pushedAndPopped()
 {

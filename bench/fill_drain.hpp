@@ -1,0 +1,80 @@
+// One round of the benchmarks: items pushed onto a stack, then all taken off again, shared by the
+// files that build stacks in different ways (stack_bench.cpp, checked_std_stack.cpp).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#if defined(_MSC_VER)
+#define STACK_BENCH_NOINLINE __declspec(noinline)
+#else
+#define STACK_BENCH_NOINLINE __attribute__((noinline, flatten))
+#endif
+
+namespace bench {
+
+// What a caller reads of an item on top, so that each top() is used as a caller would use it.
+inline std::size_t weight(int item)
+{
+    return static_cast<std::size_t>(item);
+}
+inline std::size_t weight(const std::string& item)
+{
+    return item.size();
+}
+
+// How the items go onto the stack: copied by push, moved by push, or copied by emplace.
+enum class Fill { copy, move, emplace };
+// How they come off: read on top and popped; moved off the top and popped; moved out of the top
+// into an item of their own and popped, as std::stack's users take an item; or popped by value
+// into an item of their own. Moved items go back into `items`, so that the next round finds them
+// as they were.
+enum class Drain { read, moveTop, takeTop, popValue };
+
+// The plain round: lvalues copied in and read on top, or rvalues moved in and moved back out.
+template <bool Move>
+constexpr Fill plainFill = Move ? Fill::move : Fill::copy;
+template <bool Move>
+constexpr Drain plainDrain = Move ? Drain::moveTop : Drain::read;
+
+// Pushes every item, then takes them all off again.
+// Kept out of line, so that callgrind can count the instructions of one call, and with all it calls
+// compiled into it (flatten): left to itself, the compiler took a push into one round and called
+// it from another depending on what else this file instantiated, which moved a round's
+// instructions by a fifth.
+template <Fill In, Drain Out, typename S, typename T>
+STACK_BENCH_NOINLINE void fillDrain(S& stack, std::vector<T>& items)
+{
+    for (T& item : items) {
+        if constexpr (In == Fill::move)
+            stack.push(std::move(item));
+        else if constexpr (In == Fill::emplace)
+            stack.emplace(std::as_const(item));
+        else
+            stack.push(item);
+    }
+    std::size_t sum = 0;
+    for (std::size_t i = items.size(); i-- > 0;) {
+        if constexpr (Out == Drain::popValue) {
+            T item = stack.popValue();
+            items[i] = std::move(item);
+        } else if constexpr (Out == Drain::takeTop) {
+            T item = std::move(stack.top());
+            stack.pop();
+            items[i] = std::move(item);
+        } else {
+            if constexpr (Out == Drain::moveTop)
+                items[i] = std::move(stack.top());
+            else
+                sum += weight(stack.top());
+            stack.pop();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+} // namespace bench
