@@ -22,8 +22,12 @@ struct CheckedStdStack<T>::Checked : std::stack<T, CheckedVector<T>> {
 };
 
 template <typename T>
-CheckedStdStack<T>::CheckedStdStack() : stack(std::make_unique<Checked>())
+CheckedStdStack<T>::CheckedStdStack(std::size_t depth) : stack(std::make_unique<Checked>())
 {
+    for (std::size_t i = 0; i < depth; ++i)
+        stack->push(T());
+    while (!stack->empty())
+        stack->pop();
 }
 
 template <typename T>
@@ -31,7 +35,7 @@ CheckedStdStack<T>::~CheckedStdStack() = default;
 
 template <typename T>
 template <bool Move>
-void CheckedStdStack<T>::fillDrain(std::vector<T>& items)
+void CheckedStdStack<T>::round(std::vector<T>& items)
 {
     bench::fillDrain<plainFill<Move>, plainDrain<Move>>(*stack, items);
 }
@@ -51,9 +55,9 @@ const char* CheckedStdStack<T>::checks()
 
 template class CheckedStdStack<int>;
 template class CheckedStdStack<std::string>;
-template void CheckedStdStack<int>::fillDrain<false>(std::vector<int>&);
-template void CheckedStdStack<int>::fillDrain<true>(std::vector<int>&);
-template void CheckedStdStack<std::string>::fillDrain<false>(std::vector<std::string>&);
-template void CheckedStdStack<std::string>::fillDrain<true>(std::vector<std::string>&);
+template void CheckedStdStack<int>::round<false>(std::vector<int>&);
+template void CheckedStdStack<int>::round<true>(std::vector<int>&);
+template void CheckedStdStack<std::string>::round<false>(std::vector<std::string>&);
+template void CheckedStdStack<std::string>::round<true>(std::vector<std::string>&);
 
 } // namespace bench

@@ -14,7 +14,8 @@ namespace bench {
 template <typename T>
 class CheckedStdStack {
 public:
-    CheckedStdStack();
+    // A stack that has held this many items before, as one reused in a loop has.
+    explicit CheckedStdStack(std::size_t depth);
     CheckedStdStack(const CheckedStdStack&) = delete;
     CheckedStdStack& operator=(const CheckedStdStack&) = delete;
     ~CheckedStdStack();
@@ -22,7 +23,7 @@ public:
     // Pushes every item, then takes them all off again: lvalues copied in and read on top, or,
     // with Move, rvalues moved in and moved back out, as the benchmarks' plain rounds do.
     template <bool Move>
-    void fillDrain(std::vector<T>& items);
+    void round(std::vector<T>& items);
 
     // Which checks the standard library was built with here, for the benchmarks' context.
     static const char* checks();
@@ -34,9 +35,9 @@ private:
 
 extern template class CheckedStdStack<int>;
 extern template class CheckedStdStack<std::string>;
-extern template void CheckedStdStack<int>::fillDrain<false>(std::vector<int>&);
-extern template void CheckedStdStack<int>::fillDrain<true>(std::vector<int>&);
-extern template void CheckedStdStack<std::string>::fillDrain<false>(std::vector<std::string>&);
-extern template void CheckedStdStack<std::string>::fillDrain<true>(std::vector<std::string>&);
+extern template void CheckedStdStack<int>::round<false>(std::vector<int>&);
+extern template void CheckedStdStack<int>::round<true>(std::vector<int>&);
+extern template void CheckedStdStack<std::string>::round<false>(std::vector<std::string>&);
+extern template void CheckedStdStack<std::string>::round<true>(std::vector<std::string>&);
 
 } // namespace bench

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Counts, under valgrind's callgrind, the instructions a compiler spends on a small file that
 # uses Stack<int>, against the same file written with std::stack<int, std::vector<int>>, and
-# prints their ratio. Instruction counts repeat exactly, so a change to the header's cost shows
+# prints their ratio; with a Clang that builds C++20 modules, also the file that imports the stack. Instruction counts repeat exactly, so a change to the header's cost shows
 # however busy the machine is.
 #   usage: bench/compile_cost.sh [COMPILER [FLAGS...]]   (default: g++ -std=c++17)
 set -eu
@@ -42,3 +42,14 @@ stack=$(instructions "$@" -O0 -c -I"$include" "$work/stack_use.cpp" -o "$work/st
 std=$(instructions "$@" -O0 -c "$work/std_use.cpp" -o "$work/std_use.o")
 awk -v a="$stack" -v b="$std" -v what="$*" \
   'BEGIN { printf "| %s | %.0f | %.0f | %.2f |\n", what, a, b, a / b }'
+
+# With a Clang that builds C++20 modules, the same file importing the module, whose interface is
+# compiled once beforehand, as a build compiles it once for all the files that import it.
+if "$@" -O0 -I"$include" --precompile -x c++-module "$include/stack.cppm" -o "$work/stack.pcm" \
+  2>/dev/null; then
+  writeUse "$work/import_use.cpp" 'import stack;' 'Stack<int>'
+  module=$(instructions "$@" -O0 -c -fmodule-file=stack="$work/stack.pcm" "$work/import_use.cpp" \
+    -o "$work/import_use.o")
+  awk -v a="$module" -v b="$std" -v h="$stack" -v what="$*" \
+    'BEGIN { printf "| %s, import stack; | %.0f | %.0f | %.2f (against the header: %.2f) |\n", what, a, b, a / b, a / h }'
+fi

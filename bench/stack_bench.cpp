@@ -210,11 +210,11 @@ void checkedPaired(benchmark::State& state)
     using T = typename Kind::type;
     auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
     Stack<T> stack;
-    bench::CheckedStdStack<T> checked;
+    bench::CheckedStdStack<T> checked(items.size());
     constexpr Fill in = plainFill<Move>;
     constexpr Drain out = plainDrain<Move>;
     const auto seconds = timeInTurn<2>(state, {[&] { fillDrain<in, out>(stack, items); },
-                                               [&] { checked.template fillDrain<Move>(items); }});
+                                               [&] { checked.template round<Move>(items); }});
     state.counters["Stack/checked"] = seconds[0] / seconds[1];
 }
 
@@ -223,10 +223,9 @@ template <typename Kind, bool Move>
 void checkedSteady(benchmark::State& state)
 {
     auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
-    bench::CheckedStdStack<typename Kind::type> checked;
-    checked.template fillDrain<Move>(items);
+    bench::CheckedStdStack<typename Kind::type> checked(items.size());
     for (auto _ : state) {
-        checked.template fillDrain<Move>(items);
+        checked.template round<Move>(items);
         benchmark::ClobberMemory();
     }
     perItem(state, items.size());

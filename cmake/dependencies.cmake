@@ -38,6 +38,8 @@ macro(stack_use_benchmark)
   set(BENCHMARK_ENABLE_TESTING OFF CACHE BOOL "")
   set(BENCHMARK_ENABLE_INSTALL OFF CACHE BOOL "")
   set(BENCHMARK_INSTALL_DOCS OFF CACHE BOOL "")
+  # Its own -Werror meets warnings newer compilers have added.
+  set(BENCHMARK_ENABLE_WERROR OFF CACHE BOOL "")
   FetchContent_MakeAvailable(benchmark)
   stack_quiet_targets(benchmark benchmark_main)
 endmacro()

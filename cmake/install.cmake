@@ -3,7 +3,6 @@
 # library alone: cmake --install <build> --component library.
 include(CMakePackageConfigHelpers)
 
-# The library holds nothing built, so its package is the same on every platform.
 set(STACK_PACKAGE_DIR ${CMAKE_INSTALL_DATADIR}/cmake/stack)
 
 # In a folder of its own, as include/stack/stack.hpp; the package's include folder is that one,
@@ -16,12 +15,28 @@ install(FILES ${PROJECT_SOURCE_DIR}/debug/stack_printer.py ${PROJECT_SOURCE_DIR}
   ${PROJECT_SOURCE_DIR}/debug/stack.natvis
   DESTINATION ${CMAKE_INSTALL_DATADIR}/stack COMPONENT library)
 install(TARGETS stack_stack EXPORT stackTargets)
-install(EXPORT stackTargets NAMESPACE stack:: DESTINATION ${STACK_PACKAGE_DIR} COMPONENT library)
+if(STACK_MODULE)
+  # The module's source goes beside the header, from which a consumer's build makes its own
+  # compiled interface; the archive holds what the module's own object file has.
+  install(TARGETS stack_module EXPORT stackTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
+    FILE_SET CXX_MODULES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/stack COMPONENT library)
+  install(EXPORT stackTargets NAMESPACE stack:: DESTINATION ${STACK_PACKAGE_DIR}
+    CXX_MODULES_DIRECTORY modules COMPONENT library)
+else()
+  install(EXPORT stackTargets NAMESPACE stack:: DESTINATION ${STACK_PACKAGE_DIR} COMPONENT library)
+endif()
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/stackConfig.cmake.in
   ${PROJECT_BINARY_DIR}/stackConfig.cmake INSTALL_DESTINATION ${STACK_PACKAGE_DIR})
+# Without the module the package holds nothing built, and serves every platform alike.
+if(STACK_MODULE)
+  set(arch_independent)
+else()
+  set(arch_independent ARCH_INDEPENDENT)
+endif()
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/stackConfigVersion.cmake
-  COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
+  COMPATIBILITY SameMajorVersion ${arch_independent})
 install(FILES ${PROJECT_BINARY_DIR}/stackConfig.cmake ${PROJECT_BINARY_DIR}/stackConfigVersion.cmake
   DESTINATION ${STACK_PACKAGE_DIR} COMPONENT library)
 

@@ -19,6 +19,14 @@ set_property(CACHE STACK_CXX_STANDARD PROPERTY STRINGS 17 20 23 26)
 if(NOT STACK_CXX_STANDARD MATCHES "^(17|20|23|26)$")
   message(FATAL_ERROR "STACK_CXX_STANDARD is ${STACK_CXX_STANDARD}: 17, 20, 23 or 26")
 endif()
+# A CMake older than the compiler may not know its flag for the newest standard (CMake 3.25 has
+# none for Clang's C++26): there the targets ask for no standard of CMake's, and the flag is given
+# as a compile option.
+set(STACK_CXX_STANDARD_FLAG)
+if(STACK_CXX_STANDARD EQUAL 26 AND NOT cxx_std_26 IN_LIST CMAKE_CXX_COMPILE_FEATURES
+   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set(STACK_CXX_STANDARD_FLAG -std=c++2c)
+endif()
 # What the builds that try C++20's additions use: the suite's standard, or C++20 where it is older.
 if(STACK_CXX_STANDARD LESS 20)
   set(STACK_CXX20_STANDARD 20)
@@ -26,11 +34,21 @@ else()
   set(STACK_CXX20_STANDARD ${STACK_CXX_STANDARD})
 endif()
 
+# The standard, as a target's CXX_STANDARD, with the flag CMake does not know where it does not.
+function(stack_cxx_standard target standard)
+  if(standard EQUAL 26 AND STACK_CXX_STANDARD_FLAG)
+    set_target_properties(${target} PROPERTIES CXX_STANDARD_REQUIRED OFF CXX_EXTENSIONS ON)
+    target_compile_options(${target} PRIVATE ${STACK_CXX_STANDARD_FLAG})
+  else()
+    set_target_properties(${target} PROPERTIES CXX_STANDARD ${standard})
+  endif()
+endfunction()
+
 function(stack_target_options target)
   set_target_properties(${target} PROPERTIES
-    CXX_STANDARD ${STACK_CXX_STANDARD}
     CXX_STANDARD_REQUIRED ON
     CXX_EXTENSIONS OFF)
+  stack_cxx_standard(${target} ${STACK_CXX_STANDARD})
   target_compile_options(${target} PRIVATE
     $<$<CXX_COMPILER_ID:MSVC>:/W4 /permissive->
     $<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-Wall -Wextra -Wpedantic -Wconversion -Wshadow>

@@ -308,6 +308,19 @@ protected:
         return settings.c_lflag;
     }
 
+    // Waits until the terminal holds this many bytes that no one has read.
+    bool waitForUnread(int count) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+        int unread = 0;
+        while (ioctl(terminal, FIONREAD, &unread) == 0 && unread < count) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return unread >= count;
+    }
+
     // What is still waiting to be read at the terminal, read without waiting for a line.
     std::string unreadInput() const
     {
@@ -583,6 +596,9 @@ TEST_F(OnATerminal, WhatIsTypedWhileItIsStoppedIsDroppedWhenASignalEndsIt)
     kill(pid, SIGSTOP);
     ASSERT_TRUE(waitForStop(pid));
     send("typed");
+    // The bytes reach the terminal's input a moment after they are written; only once they are
+    // there can the flush be seen to drop them.
+    ASSERT_TRUE(waitForUnread(5));
     kill(pid, SIGTERM);
     kill(pid, SIGCONT);
     const int status = waitForExit(pid);

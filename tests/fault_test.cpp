@@ -211,7 +211,8 @@ TEST(AllocationFailure, OnCopyAssignmentLeavesTheTargetAsItWasAndLeaksNothing)
 }
 
 // libstdc++ 12's views compile with clang 16 and later only.
-#if defined(__cpp_lib_ranges) && !(defined(__clang__) && defined(__GLIBCXX__) && __clang_major__ < 16)
+#if defined(__cpp_lib_ranges) &&                                                                   \
+    !(defined(__clang__) && defined(__GLIBCXX__) && __clang_major__ < 16)
 // C++20's iterators tell their distance where C++17's categories call them single-pass.
 TEST(Allocations, ARangeOfCxx20IteratorsOfKnownLengthMakesRoomOnce)
 {

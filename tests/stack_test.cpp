@@ -1,4 +1,19 @@
+// The tests take the stack from the header, or, with STACK_TEST_IMPORT, from the module alone: what
+// code can reach through the one it must reach through the other.
+#ifdef STACK_TEST_IMPORT
+import stack;
+#include <version>
+// The header's own macros do not cross a module's boundary: the same tests of the compiler and
+// library answer here.
+#if defined(__cpp_impl_three_way_comparison) && defined(__cpp_concepts)
+#define STACK_DETAIL_THREE_WAY 1
+#endif
+#if defined(__cpp_lib_constexpr_vector) && __cpp_lib_constexpr_vector >= 201907L
+#define STACK_DETAIL_CONSTANT_EVALUATION 1
+#endif
+#else
 #include "stack.hpp"
+#endif
 #include "support.hpp"
 
 #include <gtest/gtest.h>
@@ -677,10 +692,10 @@ std::vector<int> compared(const S& a, const S& b)
     if constexpr (!std::is_same_v<S, Stack<typename S::value_type, typename S::container_type>>) {
         const auto& x = Opened<S>{a}.c;
         const auto& y = Opened<S>{b}.c;
-        return {x == y, x != y, x < y, x <= y, x > y, x >= y};
+        return {x == y, x != y, x<y, x <= y, x> y, x >= y};
     } else
 #endif
-        return {a == b, a != b, a < b, a <= b, a > b, a >= b};
+        return {a == b, a != b, a<b, a <= b, a> b, a >= b};
 }
 
 // Code written for std::stack, using every member the two share; what it sees, in order.

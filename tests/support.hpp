@@ -1,7 +1,9 @@
 // Helpers shared by the tests: reading a stack without changing it, naming test cases.
 #pragma once
 
+#ifndef STACK_TEST_IMPORT
 #include "stack.hpp"
+#endif
 
 #include <algorithm>
 #include <ostream>

@@ -1,0 +1,18 @@
+// The stack as a C++20 module: `import stack;` gives what `#include "stack.hpp"` gives. It is made
+// from the one header, so that its entities are the header's own, and a program may include the
+// header in one file and import the module in another.
+module;
+
+#include "stack.hpp"
+
+export module stack;
+
+export using ::EmptyKorrowException;
+export using ::qElem;
+export using ::Stack;
+
+// The views' types, for code that names them rather than taking them as auto.
+export namespace stack_detail {
+using stack_detail::ItemIterator;
+using stack_detail::ItemView;
+} // namespace stack_detail

@@ -1,0 +1,17 @@
+// The standard library and the stack, both imported.
+import std;
+import stack;
+
+int main()
+{
+    Stack<std::string> words{"first", "second"};
+    const std::string top = words.popValue();
+    std::println("{} {}", top, words.size());
+    try {
+        words.pop();
+        words.pop();
+    } catch (const EmptyKorrowException& error) {
+        return top == "second" && std::string_view(error.what()) == "The stack is empty." ? 0 : 1;
+    }
+    return 1;
+}
