@@ -698,6 +698,31 @@ std::vector<int> compared(const S& a, const S& b)
         return {a == b, a != b, a<b, a <= b, a> b, a >= b};
 }
 
+#ifdef __cpp_lib_containers_ranges
+// C++23's constructor from a range, as std::stack has it, where the library has std::from_range.
+TEST(Stack, IsBuiltFromARangeAsStdStackIs)
+{
+    const std::vector<std::string_view> views{"x", "yy"};
+    const Stack<std::string> built(std::from_range, views);
+    EXPECT_EQ(contentsOf(built), (Strings{"x", "yy"}));
+
+    const std::vector<int> numbers{1, 2, 3};
+    const Stack deduced(std::from_range, numbers);
+    static_assert(std::is_same_v<decltype(deduced), const Stack<int>>);
+    const std::stack<int, std::vector<int>> fromStd(std::from_range, numbers);
+    EXPECT_EQ(deduced.top(), fromStd.top());
+    EXPECT_EQ(deduced.size(), fromStd.size());
+    const Stack withAllocator(std::from_range, numbers, std::allocator<int>());
+    static_assert(std::is_same_v<decltype(withAllocator), const Stack<int>>);
+    EXPECT_EQ(withAllocator.capacity(), numbers.size()) << "room was not made once";
+
+    std::vector<std::unique_ptr<int>> owners;
+    owners.push_back(std::make_unique<int>(4));
+    const Stack<std::unique_ptr<int>> owned(std::from_range, std::move(owners));
+    EXPECT_EQ(*owned.top(), 4);
+}
+#endif
+
 // Code written for std::stack, using every member the two share; what it sees, in order.
 template <typename S>
 std::vector<int> useAsAStack()
@@ -1254,6 +1279,11 @@ static_assert(std::is_same_v<decltype(*std::declval<TopView>().begin()), const s
 static_assert(std::is_same_v<decltype(std::declval<BottomView>()[0]), const std::string&>);
 static_assert(std::is_same_v<std::iterator_traits<TopView::iterator>::iterator_category,
                              std::random_access_iterator_tag>);
+// Code may name the views' types, as the module exports them too.
+static_assert(
+    std::is_same_v<TopView, stack_detail::ItemView<std::string, true,
+                                                   std::vector<qElem<std::string>>>>);
+static_assert(std::is_same_v<BottomView::iterator, stack_detail::ItemIterator<std::string, false>>);
 #ifdef STACK_TEST_THREE_WAY
 static_assert(std::ranges::random_access_range<TopView> && std::ranges::sized_range<TopView>);
 static_assert(std::ranges::random_access_range<BottomView> && std::ranges::sized_range<BottomView>);
