@@ -45,26 +45,23 @@ for kind in int string8 string48; do
   echo "| $kind | $popValue | $topPop | $vectorTopPop | $(ratio "$popValue" "$topPop") | $(ratio "$popValue" "$vectorTopPop") | $emplace | $vectorEmplace | $(ratio "$emplace" "$vectorEmplace") |"
 done
 
-echo
-# Over std::pmr::vector, each array from a monotonic buffer resource of its own.
-echo "| items | pushes | Stack (pmr) | std::stack (pmr vector) | Stack / std::stack |"
-echo "|---|---|--:|--:|--:|"
-for kind in int string8 string48; do
-  for pushes in lvalue rvalue; do
-    stack=$(count "$kind/$pushes/Stack.pmr")
-    vector=$(count "$kind/$pushes/vector.pmr")
-    echo "| $kind | $pushes | $stack | $vector | $(ratio "$stack" "$vector") |"
+# A table of one implementation against another, for each kind of item and push:
+#   against ROW ROW' HEADING HEADING'
+against() {
+  echo "| items | pushes | $3 | $4 | $3 / $4 |"
+  echo "|---|---|--:|--:|--:|"
+  for kind in int string8 string48; do
+    for pushes in lvalue rvalue; do
+      first=$(count "$kind/$pushes/$1")
+      second=$(count "$kind/$pushes/$2")
+      echo "| $kind | $pushes | $first | $second | $(ratio "$first" "$second") |"
+    done
   done
-done
+}
 
 echo
+# Over std::pmr::vector, each array from a monotonic buffer resource of its own.
+against Stack.pmr vector.pmr "Stack (pmr)" "std::stack (pmr vector)"
+echo
 # Against std::stack over std::vector built with the standard library's own checks.
-echo "| items | pushes | Stack | std::stack (vector), checked | Stack / checked std::stack |"
-echo "|---|---|--:|--:|--:|"
-for kind in int string8 string48; do
-  for pushes in lvalue rvalue; do
-    stack=$(count "$kind/$pushes/Stack")
-    checked=$(count "$kind/$pushes/checked")
-    echo "| $kind | $pushes | $stack | $checked | $(ratio "$stack" "$checked") |"
-  done
-done
+against Stack checked Stack "checked std::stack (vector)"

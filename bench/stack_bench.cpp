@@ -145,13 +145,11 @@ std::array<double, N> timeInTurn(benchmark::State& state,
     return seconds;
 }
 
-// One stack for every round, as in a loop: it has held this many items before.
-template <typename S, typename Kind, Fill In, Drain Out>
-void fillDrainSteady(benchmark::State& state)
+// The rounds on a stack that has held this many items before, as one reused in a loop has. It
+// reaches that depth outside fillDrain, so that callgrind finds in fillDrain the rounds alone.
+template <Fill In, Drain Out, typename S, typename T>
+void steadyRounds(benchmark::State& state, S& stack, std::vector<T>& items)
 {
-    auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
-    S stack;
-    // Reaches the depth outside fillDrain, so that callgrind finds in fillDrain the rounds alone.
     for (const auto& item : items)
         stack.push(item);
     while (!stack.empty())
@@ -163,24 +161,25 @@ void fillDrainSteady(benchmark::State& state)
     perItem(state, items.size());
 }
 
+// One stack for every round, as in a loop.
+template <typename S, typename Kind, Fill In, Drain Out>
+void fillDrainSteady(benchmark::State& state)
+{
+    auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
+    S stack;
+    steadyRounds<In, Out>(state, stack, items);
+}
+
 #ifdef __cpp_lib_memory_resource
-// A stack whose array comes from a monotonic buffer resource of its own: it has held this many
-// items before, so that the rounds take nothing more from the resource.
+// The same, with the stack's array from a monotonic buffer resource of its own: the rounds take
+// nothing more from it.
 template <typename S, typename Kind, Fill In, Drain Out>
 void fillDrainPooled(benchmark::State& state)
 {
     auto items = makeItems<Kind>(static_cast<std::size_t>(state.range(0)));
     std::pmr::monotonic_buffer_resource pool;
     S stack{typename S::container_type(&pool)};
-    for (const auto& item : items)
-        stack.push(item);
-    while (!stack.empty())
-        stack.pop();
-    for (auto _ : state) {
-        fillDrain<In, Out>(stack, items);
-        benchmark::ClobberMemory();
-    }
-    perItem(state, items.size());
+    steadyRounds<In, Out>(state, stack, items);
 }
 
 // The steady case over std::pmr::vector, each stack's array from a monotonic buffer resource of

@@ -11,13 +11,14 @@
 #include <exception>
 #include <initializer_list>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+// Also std::allocator_traits and std::uses_allocator, which every standard library's allocator-
+// aware vector brings; <memory> itself would more than double what the header costs to compile.
 #include <vector>
 #if __has_include(<version>)
 #include <version>
@@ -243,6 +244,16 @@ constexpr bool constantEvaluated() noexcept
     return false;
 #endif
 }
+
+// std::uses_allocator for a container, as the standard defines it, without <memory>, which would
+// more than double what the header costs to compile: an allocator that converts to the
+// container's own.
+template <typename Container, typename Allocator, typename = void>
+inline constexpr bool usesAllocator = false;
+template <typename Container, typename Allocator>
+inline constexpr bool
+    usesAllocator<Container, Allocator, std::void_t<typename Container::allocator_type>> =
+        std::is_convertible_v<Allocator, typename Container::allocator_type>;
 
 // Whether a type can be an allocator, as the standard's deduction guides ask it.
 template <typename Allocator, typename = void>
@@ -492,9 +503,9 @@ class STACK_DETAIL_MODE_TAG Stack : private stack_detail::Records<T, Container>:
     template <bool TopFirst>
     using View = stack_detail::ItemView<T, TopFirst, base>;
     // The allocator-extended constructors take what std::stack's take: an allocator that the
-    // container uses.
+    // container uses, which for a vector is one that converts to its own.
     template <typename Allocator>
-    using RequireUsable = std::enable_if_t<std::uses_allocator_v<Container, Allocator>>;
+    using RequireUsable = std::enable_if_t<stack_detail::usesAllocator<Container, Allocator>>;
 
     // Whether taking the top item out (moved where its move cannot throw, else copied) can fail.
     static constexpr bool takingOutCanFail =
@@ -1066,7 +1077,7 @@ Stack(std::initializer_list<InputIterator>)
 // code (a std::pmr container of stacks, std::scoped_allocator_adaptor) hands its own down.
 template <typename T, typename Container, typename Allocator>
 struct std::uses_allocator<Stack<T, Container>, Allocator>
-    : std::uses_allocator<Container, Allocator>::type {
+    : std::bool_constant<stack_detail::usesAllocator<Container, Allocator>> {
 };
 
 // GDB's view of a stack, which the program carries for GDB to find; a header copied alone into a

@@ -152,19 +152,33 @@ startShell sigstop
 keys fg Enter
 endWithOneKey
 
-# SIGSTOP, then bg: the demo's next read stops it again, and in the background it must leave the
-# settings of the shell, which now has the terminal, as they are: those of its idle prompt after
-# the stop. Then fg and one key.
-if [ -r /proc/self/status ]; then
+# SIGSTOP, then, with SETTINGS, a stty of the user's own, then bg: the demo's next read stops it
+# again, and in the background it must leave the settings of the shell, which now has the
+# terminal, as they are: those of its idle prompt after the stop, or the user's. Then fg and one
+# key.
+stoppedThenBackground() {
   startShell sigstop
   waitUntil promptLast "no prompt after the stop"
-  idle=$(modes)
+  if [ -n "${1-}" ]; then
+    keys "stty $1" Enter
+    waitUntil notSingleKeyMode "the shell ran no stty"
+  fi
+  before=$(modes)
   keys bg Enter
   waitUntil stoppedAtItsRead "after bg the demo did not stop at its read"
-  [ "$(modes)" = "$idle" ] ||
-    fail "in the background the demo changed the shell's settings from '$idle' to '$(modes)'"
+  [ "$(modes)" = "$before" ] ||
+    fail "in the background the demo changed the settings from '$before' to '$(modes)'"
   keys fg Enter
   endWithOneKey
+}
+# With the user's settings the demo's own single-key mode cannot pass for them. dash leaves the
+# terminal as the stopped demo had it, so the user's stty is what the terminal then holds; bash's
+# line editor puts its own settings back at each prompt, which are the single-key mode's.
+if [ -r /proc/self/status ]; then
+  stoppedThenBackground
+  if [ "$shell" = dash ]; then
+    stoppedThenBackground "icanon echo"
+  fi
 fi
 
 # Ctrl-Z, then a setting changed at the shell (no flow control), fg and one key: what the pause
@@ -186,24 +200,6 @@ waitUntil singleKeyMode "after fg the pause waits without its single-key mode"
 kill -TERM "$(pgrep -x -f "$demo")"
 waitUntil demoEnded "SIGTERM did not end the continued demo"
 checkShellsSettings "a SIGTERM after fg left the terminal without line editing or echo"
-
-# SIGSTOP, settings of the user's own, then bg: continued in the background, the demo must write
-# no setting, neither entering single-key mode nor leaving it. dash leaves the terminal as the
-# stopped demo had it, so the user's stty is what the terminal then holds; bash's line editor
-# puts its own settings back at each prompt, which are the single-key mode's.
-if [ "$shell" = dash ] && [ -r /proc/self/status ]; then
-  startShell sigstop
-  waitUntil promptLast "no prompt after the stop"
-  keys "stty icanon echo" Enter
-  waitUntil notSingleKeyMode "the shell ran no stty"
-  set=$(modes)
-  keys bg Enter
-  waitUntil stoppedAtItsRead "after bg the demo did not stop at its read"
-  [ "$(modes)" = "$set" ] ||
-    fail "in the background the demo changed the user's settings from '$set' to '$(modes)'"
-  keys fg Enter
-  endWithOneKey
-fi
 
 # The demo in a pipeline whose reader has gone: its next write raises SIGPIPE, which must put the
 # settings back before it ends the demo (dash does not mend them itself).
