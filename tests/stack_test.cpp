@@ -41,6 +41,10 @@ import stack;
 #include <utility>
 #include <vector>
 
+// The suite is built in the standard it was asked for, never quietly in an older one.
+#if defined(STACK_TEST_CPLUSPLUS) && __cplusplus < STACK_TEST_CPLUSPLUS
+#error "this test is built in an older standard than the suite's"
+#endif
 // The C++20 build is there to try <=>: it must not quietly go without it.
 #if defined(STACK_TEST_THREE_WAY) && !defined(STACK_DETAIL_THREE_WAY)
 #error "this C++20 build has no <=> on stacks"
