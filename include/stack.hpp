@@ -78,8 +78,10 @@
 #ifdef __cpp_concepts
 #define STACK_DETAIL_RANGE_OF(Range) stack_detail::RangeOf<T> Range
 #else
+// NOLINTBEGIN(bugprone-macro-parentheses): it declares template parameters, no expression
 #define STACK_DETAIL_RANGE_OF(Range)                                                               \
     typename Range, typename = std::enable_if_t<stack_detail::isRangeOf<Range, T>>
+// NOLINTEND(bugprone-macro-parentheses)
 #endif
 
 // A program and a shared library built with hidden visibility must still agree on what the error
@@ -150,15 +152,16 @@ template <typename Iterator, typename Sentinel>
 constexpr std::size_t distanceOf(const Iterator& first, const Sentinel& last)
 {
 #ifdef STACK_DETAIL_CONCEPTS
-    if constexpr (std::sized_sentinel_for<Sentinel, Iterator>) {
+    if constexpr (std::sized_sentinel_for<Sentinel, Iterator>)
         return static_cast<std::size_t>(last - first);
-    } else if constexpr (!std::is_same_v<Iterator, Sentinel>) {
+    if constexpr (!std::is_same_v<Iterator, Sentinel>) {
         std::size_t count = 0;
         for (Iterator it = first; it != last; ++it)
             ++count;
         return count;
-    } else
+    }
 #endif
+    if constexpr (std::is_same_v<Iterator, Sentinel>)
         return static_cast<std::size_t>(std::distance(first, last));
 }
 
@@ -481,6 +484,7 @@ inline constexpr bool isItemView<ItemView<T, TopFirst, Records>, Records> = true
 // cheap to copy as std::string_view, and what it hands out outlives it, so the range algorithms
 // return iterators into the stack rather than std::ranges::dangling.
 #ifdef STACK_DETAIL_CONCEPTS
+// NOLINTNEXTLINE(cert-dcl58-cpp): specializations for a type of the program's own, as allowed
 namespace std::ranges {
 template <typename T, bool TopFirst, typename Records>
 inline constexpr bool enable_borrowed_range<stack_detail::ItemView<T, TopFirst, Records>> = true;
@@ -605,11 +609,12 @@ public:
 #endif
 
     Stack(const Stack&) = default;
-    Stack(Stack&&) = default;
+    Stack(Stack&&) noexcept = default;
     // Where copying an item can fail, the copy is made aside and only then swapped in, so that a
     // failure leaves the target as it was; where it cannot, std::vector's assignment reuses the
     // target's room.
-    STACK_DETAIL_CONSTEXPR Stack& operator=(const Stack& other)
+    // Safe for self-assignment both ways: a copy made aside, or std::vector's own assignment.
+    STACK_DETAIL_CONSTEXPR Stack& operator=(const Stack& other) // NOLINT(cert-oop54-cpp)
     {
         if constexpr (stack_detail::exceptions && !(std::is_nothrow_copy_constructible_v<T> &&
                                                     std::is_nothrow_copy_assignable_v<T>)) {
@@ -632,7 +637,9 @@ public:
         }
         return *this;
     }
-    Stack& operator=(Stack&&) = default;
+    // As std::vector's: it cannot throw unless the allocators neither propagate nor always equal.
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor): false exactly where the vector's is
+    Stack& operator=(Stack&&) noexcept(std::is_nothrow_move_assignable_v<base>) = default;
     ~Stack() = default;
 
     // The allocator that the stack's array was made with, as the container's allocator type.
@@ -854,6 +861,8 @@ public:
         using Order = decltype(stack_detail::synthThreeWay(std::declval<const T&>(),
                                                            std::declval<const T&>()));
         for (size_type i = 0; i != a.shared(b); ++i) {
+            // An ordering compares with the literal 0 alone, which is no null pointer.
+            // NOLINTNEXTLINE(modernize-use-nullptr)
             if (const Order order = stack_detail::synthThreeWay(a.item(i), b.item(i)); order != 0)
                 return order;
         }

@@ -268,6 +268,13 @@ protected:
                 dup2(open(output, O_WRONLY), STDOUT_FILENO);
             for (int signalNumber : pauseSignals)
                 static_cast<void>(signal(signalNumber, SIG_DFL));
+            // A sanitized program's runtime keeps handlers of its own for the faults, which the
+            // pause leaves in force as any handler of the program's: here they are left out, so
+            // that a fault ends it by its own signal as it ends any other program.
+            const char* sanitizer = std::getenv("ASAN_OPTIONS");
+            const std::string options = std::string(sanitizer != nullptr ? sanitizer : "") +
+                                        ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
+            setenv("ASAN_OPTIONS", options.c_str(), 1);
             const rlimit noCore{0, 0};
             setrlimit(RLIMIT_CORE, &noCore);
             if (ignored != 0)

@@ -551,8 +551,9 @@ TEST_P(Comparisons, OrderTheItemsFromTheBottomUpAsStdStackDoes)
     EXPECT_EQ(a > b, order > 0);
     EXPECT_EQ(a >= b, order >= 0);
 #ifdef STACK_DETAIL_THREE_WAY
-    EXPECT_EQ((a <=> b) < 0, order < 0);
-    EXPECT_EQ((a <=> b) == 0, order == 0);
+    // An ordering compares with the literal 0 alone, which is no null pointer.
+    EXPECT_EQ((a <=> b) < 0, order < 0);   // NOLINT(modernize-use-nullptr)
+    EXPECT_EQ((a <=> b) == 0, order == 0); // NOLINT(modernize-use-nullptr)
 #endif
 
     // std::stack compares its containers, so a stack compares as its items' vector does.
@@ -617,8 +618,8 @@ TEST(Stack, ComparesItemsWhoseNamespaceOverloadsEveryOperator)
     EXPECT_TRUE(a != b);
     EXPECT_TRUE(a < b);
 #ifdef STACK_DETAIL_THREE_WAY
-    EXPECT_TRUE((a <=> b) < 0);
-    EXPECT_TRUE((b <=> b) == 0);
+    EXPECT_TRUE((a <=> b) < 0);  // NOLINT(modernize-use-nullptr)
+    EXPECT_TRUE((b <=> b) == 0); // NOLINT(modernize-use-nullptr)
 #endif
 }
 
@@ -1177,7 +1178,7 @@ struct FailingAssignment {
     explicit FailingAssignment(std::string t) : text(std::move(t)) {}
     FailingAssignment(const FailingAssignment&) = default;
     FailingAssignment(FailingAssignment&&) noexcept = default;
-    FailingAssignment& operator=(const FailingAssignment& other)
+    FailingAssignment& operator=(const FailingAssignment& other) // NOLINT(cert-oop54-cpp)
     {
         if (armAfter == 0)
             throw std::runtime_error("assignment failed");
@@ -1264,6 +1265,7 @@ TEST(Stack, APopWhileAnExceptionUnwindsTakesTheRecordOnlyIfTheItemCameOut)
             stack.push(FailingCopyAndMove("top"));
             std::size_t left = 0;
             try {
+                // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): its destructor is the test
                 const PopsOnTheWayOut pops{stack, byOptional, copyFails, left};
                 throw std::logic_error("unwinding");
             } catch (const std::logic_error&) {
@@ -1284,9 +1286,8 @@ static_assert(std::is_same_v<decltype(std::declval<BottomView>()[0]), const std:
 static_assert(std::is_same_v<std::iterator_traits<TopView::iterator>::iterator_category,
                              std::random_access_iterator_tag>);
 // Code may name the views' types, as the module exports them too.
-static_assert(
-    std::is_same_v<TopView, stack_detail::ItemView<std::string, true,
-                                                   std::vector<qElem<std::string>>>>);
+static_assert(std::is_same_v<
+              TopView, stack_detail::ItemView<std::string, true, std::vector<qElem<std::string>>>>);
 static_assert(std::is_same_v<BottomView::iterator, stack_detail::ItemIterator<std::string, false>>);
 #ifdef STACK_TEST_THREE_WAY
 static_assert(std::ranges::random_access_range<TopView> && std::ranges::sized_range<TopView>);
@@ -1309,7 +1310,8 @@ constexpr bool pushesRange<
 struct Unrelated {};
 static_assert(pushesRange<std::string, Strings&>);
 static_assert(pushesRange<std::string, const std::vector<std::string_view>&>);
-static_assert(pushesRange<std::string, const char* const (&)[2]>);
+static_assert(
+    pushesRange<std::string, const char* const (&)[2]>); // NOLINT(modernize-avoid-c-arrays)
 static_assert(!pushesRange<std::string, std::vector<Unrelated>&>);
 static_assert(!pushesRange<std::string, int>);
 static_assert(!pushesRange<int, std::vector<Unrelated>>);
@@ -1323,6 +1325,7 @@ concept PushableAsStrings = requires(Stack<std::string>& s, Range&& range)
 {
     s.push_range(std::forward<Range>(range));
 };
+// NOLINTNEXTLINE(modernize-avoid-c-arrays): the case
 static_assert(PushableAsStrings<Strings&> && PushableAsStrings<const char* const (&)[2]>);
 static_assert(!PushableAsStrings<std::vector<Unrelated>&> && !PushableAsStrings<int>);
 #endif
@@ -1575,7 +1578,7 @@ struct Rewrapped {
             ++at;
             return *this;
         }
-        iterator operator++(int)
+        iterator operator++(int) // NOLINT(cert-dcl21-cpp): C++20's concepts ask it so
         {
             iterator before = *this;
             ++at;

@@ -5,7 +5,7 @@
 
 int popAndTopWithoutExceptions();
 
-int main()
+int main() // NOLINT(bugprone-exception-escape): a failure ends the check, as it should
 {
     const int top = popAndTopWithoutExceptions();
     Stack<int> stack{top};
