@@ -622,16 +622,11 @@ public:
             // replaces by the source's where the allocator propagates on copy. It is assigned
             // rather than copy-constructed: libc++ before 16 leaks the array when an item's copy
             // fails inside std::vector's copy constructor.
-            using traits = std::allocator_traits<records_allocator>;
             Stack copy(base::get_allocator());
             copy.base::operator=(other);
-            // Hands the copy's array over: swapped where the allocators may be, else moved, which
-            // takes the array whole, the allocators being equal.
-            if constexpr (traits::propagate_on_container_swap::value ||
-                          traits::is_always_equal::value)
-                swap(copy);
-            else
-                base::operator=(std::move(static_cast<base&>(copy)));
+            // Takes the copy's array whole: its allocator is the target's own, or one that
+            // propagates.
+            base::operator=(std::move(static_cast<base&>(copy)));
         } else {
             base::operator=(other);
         }
