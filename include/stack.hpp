@@ -972,7 +972,7 @@ private:
             const size_type room = base::capacity() - base::size();
             for (; first != last && base::size() != base::capacity(); ++first)
                 base::emplace_back(std::in_place, stack_detail::source<Move>(first));
-            if (first == last)
+            if (!(first != last)) // as the constraint asks it: a sentinel may have no ==
                 return;
             base aside(base::get_allocator());
             aside.reserve(expected > room ? expected - room : 0);
