@@ -70,6 +70,16 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// The items of a stack so deep, each too long for a short-string buffer and told apart by its
+// place.
+Strings itemsOfDepth(std::size_t depth)
+{
+    Strings items;
+    for (std::size_t i = 0; i < depth; ++i)
+        items.push_back(std::to_string(i) + std::string(48, '.'));
+    return items;
+}
+
 struct PushCase : NamedCase {
     std::function<void(Stack<std::string>&, std::string&)> push;
     bool itemIsCopied;
@@ -146,9 +156,7 @@ TEST(AllocationFailure, OnPushRangeLeavesTheItemsAsTheyWereAndLeaksNothing)
 {
     const Strings range{std::string(48, 'x'), std::string(48, 'y'), std::string(48, 'z')};
     for (std::size_t depth = 0; depth < 10; ++depth) {
-        Strings before;
-        for (std::size_t i = 0; i < depth; ++i)
-            before.push_back(std::to_string(i) + std::string(48, '.'));
+        const Strings before = itemsOfDepth(depth);
 
         long failures = 0;
         for (long index = 0;; ++index) {
@@ -184,9 +192,7 @@ TEST(AllocationFailure, OnCopyAssignmentLeavesTheTargetAsItWasAndLeaksNothing)
     const Strings sourceItems{std::string(48, 'x'), std::string(48, 'y'), std::string(48, 'z')};
     const Stack<std::string> source(sourceItems.begin(), sourceItems.end());
     for (std::size_t depth = 0; depth < 5; ++depth) {
-        Strings before;
-        for (std::size_t i = 0; i < depth; ++i)
-            before.push_back(std::to_string(i) + std::string(48, '.'));
+        const Strings before = itemsOfDepth(depth);
 
         long failures = 0;
         for (long index = 0;; ++index) {

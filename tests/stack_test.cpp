@@ -483,7 +483,7 @@ TEST(Stack, IsBuiltFromAListOrARangeWithTheFirstItemAtTheBottom)
     static_assert(std::is_same_v<decltype(deducedFromList), const Stack<int>>);
 }
 
-TEST(Stack, TakesEachItemOfAListOrRangeOnceMovingFromMoveIterators)
+TEST(Stack, TakesEachItemOfAListOrRangeOnceMovingFromMoveIteratorsAndVectorRvalues)
 {
     std::vector<Counted> items;
     items.reserve(3);
@@ -502,6 +502,12 @@ TEST(Stack, TakesEachItemOfAListOrRangeOnceMovingFromMoveIterators)
     const Stack<Counted> listed{Counted(1), Counted(2)};
     EXPECT_EQ(Counted::copies, 2);
     EXPECT_EQ(listed.top().value, 2);
+    // A vector handed over gives up its items.
+    Counted::reset();
+    const Stack<Counted> fromVector(std::move(items));
+    EXPECT_EQ(Counted::copies, 0);
+    EXPECT_EQ(Counted::moves, 3);
+    EXPECT_EQ(fromVector.top().value, 2);
 }
 
 TEST(Stack, BuildsEachItemOfARangeFromWhatTheIteratorGivesAllocatingOnce)
@@ -666,19 +672,6 @@ TEST(Stack, BracesAroundOneItemThatIsNoContainerHoldThatItem)
     const Stack fromItem{Seven{}};
     static_assert(std::is_same_v<decltype(fromItem), const Stack<Seven>>);
     EXPECT_EQ(fromItem.size(), 1U);
-}
-
-TEST(Stack, BuiltFromAVectorRvalueMovesItsItems)
-{
-    std::vector<Counted> items;
-    items.reserve(3);
-    for (int i = 0; i < 3; ++i)
-        items.emplace_back(i);
-    Counted::reset();
-    const Stack<Counted> stack(std::move(items));
-    EXPECT_EQ(Counted::copies, 0);
-    EXPECT_EQ(Counted::moves, 3);
-    EXPECT_EQ(stack.top().value, 2);
 }
 
 // A std::stack's container, which it keeps for its heirs alone.

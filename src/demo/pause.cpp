@@ -126,10 +126,10 @@ sigset_t handledSignals()
 bool takenOver(std::size_t i)
 {
     const struct sigaction& previous = previousActions[i];
-    if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN)
+    const bool plain = (previous.sa_flags & SA_SIGINFO) == 0; // else sa_handler means nothing
+    if (plain && previous.sa_handler == SIG_IGN)
         return false;
-    return handlers[i].function != onEndingSignal ||
-           ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_DFL);
+    return handlers[i].function != onEndingSignal || (plain && previous.sa_handler == SIG_DFL);
 }
 
 void installHandlers()
