@@ -16,8 +16,7 @@ if(WIN32)
             -DDEMO=${unpacked}/package.zip/${STACK_PACKAGE_FILE_NAME}/bin/stack-demo.exe
             -DWINDOWS=TRUE "-DRUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/demo_output.cmake)
-  set_tests_properties(package.zip.demo PROPERTIES
-    FIXTURES_REQUIRED "package.zip;${STACK_WINE_FIXTURE}")
+  set_tests_properties(package.zip.demo PROPERTIES FIXTURES_REQUIRED package.zip)
 else()
   stack_add_unpack_test(package.tgz "*.tar.gz")
   add_test(NAME package.tgz.demo
