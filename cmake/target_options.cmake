@@ -44,6 +44,15 @@ function(stack_cxx_standard target standard)
   endif()
 endfunction()
 
+# The compiler's option for the standard, for a command line that no target's properties make.
+function(stack_cxx_standard_option variable standard)
+  if(standard EQUAL 26 AND STACK_CXX_STANDARD_FLAG)
+    set(${variable} ${STACK_CXX_STANDARD_FLAG} PARENT_SCOPE)
+  else()
+    set(${variable} ${CMAKE_CXX${standard}_STANDARD_COMPILE_OPTION} PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(stack_target_options target)
   set_target_properties(${target} PROPERTIES
     CXX_STANDARD_REQUIRED ON

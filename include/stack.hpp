@@ -610,7 +610,7 @@ public:
 
     Stack(const Stack&) = default;
     Stack(Stack&&) noexcept = default;
-    // Where copying an item can fail, the copy is made aside and only then swapped in, so that a
+    // Where copying an item can fail, the copy is made aside and only then taken in, so that a
     // failure leaves the target as it was; where it cannot, std::vector's assignment reuses the
     // target's room.
     // Safe for self-assignment both ways: a copy made aside, or std::vector's own assignment.
