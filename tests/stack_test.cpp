@@ -937,19 +937,19 @@ TEST(Allocators, EveryAllocatorExtendedConstructorUsesTheAllocatorGiven)
     using Ints = std::vector<int, BookedAllocator<int, false>>;
     Books vectorsBooks;
     const Ints items({1, 2, 3}, BookedAllocator<int, false>(vectorsBooks));
+    // From its container alone, the stack takes the container's allocator.
+    const BookedStack<int> fromContainer(items);
+    EXPECT_EQ(fromContainer.get_allocator().books, &vectorsBooks);
 
     const BookedStack<int> fromItems(items, allocator);
     const BookedStack<int> fromMovedItems(Ints(items), allocator);
     const BookedStack<int> fromIterators(items.begin(), items.end(), allocator);
-    const BookedStack<int> copied(fromItems, allocator);
+    const BookedStack<int> copied(fromContainer, allocator);
     for (const BookedStack<int>* stack : {&fromItems, &fromMovedItems, &fromIterators, &copied}) {
         EXPECT_EQ(stack->get_allocator().books, &books);
         EXPECT_TRUE(std::equal(stack->fromBottom().begin(), stack->fromBottom().end(),
                                items.begin(), items.end()));
     }
-    // From its container alone, the stack takes the container's allocator.
-    const BookedStack<int> fromContainer(items);
-    EXPECT_EQ(fromContainer.get_allocator().books, &vectorsBooks);
 }
 
 TEST(Allocators, DeductionNamesTheVectorWithItsAllocator)
@@ -1611,6 +1611,91 @@ TEST(PushRange, ARangeOfTheUsersOwnOverTheStacksItemsPushesTheItemsItHeld)
     EXPECT_EQ((pushedOverItself<std::forward_iterator_tag, true>()), (Strings{a, b, c, c, b, a}));
     EXPECT_EQ((pushedOverItself<std::input_iterator_tag, false>()), (Strings{a, b, c, a, b, c}));
     EXPECT_EQ((pushedOverItself<std::input_iterator_tag, true>()), (Strings{a, b, c, c, b, a}));
+}
+
+// A range of the user's own over a vector's items that notes whether the stack's array moved
+// while it was read: at every step of its iterators, not only as an item is read.
+template <typename Category>
+struct Watching {
+    struct iterator {
+        using iterator_category = Category;
+        using value_type = Counted;
+        using difference_type = std::ptrdiff_t;
+        using reference = const Counted&;
+        using pointer = void;
+
+        std::vector<Counted>::const_iterator at{};
+        const Watching* range = nullptr;
+        reference operator*() const
+        {
+            range->look();
+            return *at;
+        }
+        iterator& operator++()
+        {
+            range->look();
+            ++at;
+            return *this;
+        }
+        iterator operator++(int) // NOLINT(cert-dcl21-cpp): C++20's concepts ask it so
+        {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const iterator& a, const iterator& b)
+        {
+            a.range->look();
+            return a.at == b.at;
+        }
+        friend bool operator!=(const iterator& a, const iterator& b) { return !(a == b); }
+    };
+    const std::vector<Counted>* items;
+    const Stack<Counted>* stack;
+    const Counted* bottom;
+    mutable bool moved = false;
+
+    void look() const { moved = moved || &stack->fromBottom()[0] != bottom; }
+    iterator begin() const { return iterator{items->begin(), this}; }
+    iterator end() const { return iterator{items->end(), this}; }
+};
+
+// Three items pushed onto a stack of one with room for ROOM more, through a range read as
+// Category gives it.
+template <typename Category>
+void expectTheArrayToStayPutWhileTheRangeIsRead(std::size_t room, const std::string& name)
+{
+    std::vector<Counted> items;
+    items.reserve(3);
+    for (int i = 0; i < 3; ++i)
+        items.emplace_back(i);
+    Stack<Counted> stack;
+    stack.reserve(1 + room);
+    ASSERT_EQ(stack.capacity(), 1 + room) << name;
+    const Counted& bottom = stack.emplace(9);
+    Watching<Category> range{&items, &stack, &bottom};
+    Counted::reset();
+    stack.push_range(range);
+    EXPECT_FALSE(range.moved) << name << ": the array moved while the range was read";
+    if (room >= items.size()) {
+        EXPECT_EQ(Counted::moves, 0) << name << ": a range that fits moved the items";
+    }
+    std::vector<int> values;
+    for (const Counted& item : stack.fromBottom())
+        values.push_back(item.value);
+    EXPECT_EQ(values, (std::vector<int>{9, 0, 1, 2})) << name;
+}
+
+TEST(PushRange, TheArrayStaysPutWhileTheRangeIsReadWhereverTheRoomRunsOut)
+{
+    // Room for all three, for all but the last, and for none.
+    for (const std::size_t room : {3U, 2U, 0U}) {
+        const std::string rooms = ", room for " + std::to_string(room);
+        expectTheArrayToStayPutWhileTheRangeIsRead<std::forward_iterator_tag>(room,
+                                                                              "forward" + rooms);
+        expectTheArrayToStayPutWhileTheRangeIsRead<std::input_iterator_tag>(room,
+                                                                            "single-pass" + rooms);
+    }
 }
 
 #ifdef STACK_TEST_RANGE_ADAPTORS
