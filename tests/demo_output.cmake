@@ -27,7 +27,8 @@ if(WINDOWS)
   set(prompt "Press any key to continue")
 else()
   set(eol "\n")
-  set(prompt "Press any key to continue . . . ")
+  # At the end of its input the wait ends at once, and its line with it.
+  set(prompt "Press any key to continue . . . \n")
 endif()
 set(lines "fox${eol}Brown${eol}Quick${eol}The${eol}The stack is empty.${eol}")
 

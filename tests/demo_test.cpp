@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -150,10 +151,11 @@ TEST(Demo, ReadsOneByteFromAPipeAndEndsTheLine)
     EXPECT_TRUE(exitedWith(run.status, 0));
 }
 
+// However the wait ends, the prompt's line ends with it.
 TEST(Demo, DoesNotWaitWhenStandardInputIsClosed)
 {
     const Outcome run = runDemo(Input::Closed, Output::Captured);
-    EXPECT_EQ(run.out, demoLines + prompt);
+    EXPECT_EQ(run.out, demoLines + prompt + "\n");
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(exitedWith(run.status, 0));
 }
@@ -163,7 +165,7 @@ TEST(Demo, ReportsAnOutputThatCannotBeWritten)
     for (Output output : {Output::DevFull, Output::Closed}) {
         const Outcome run = runDemo(Input::AtEnd, output);
         // The pause follows the report, and prompts where the report went.
-        EXPECT_EQ(run.err, "stack-demo: cannot write to standard output\n" + prompt);
+        EXPECT_EQ(run.err, "stack-demo: cannot write to standard output\n" + prompt + "\n");
         EXPECT_TRUE(WIFEXITED(run.status));
         EXPECT_NE(WEXITSTATUS(run.status), 0);
     }
@@ -180,7 +182,7 @@ TEST(Demo, NeverRunsAPauseProgramFromThePath)
 
     const std::string path = folder + ":" + std::getenv("PATH");
     const Outcome run = runDemo(Input::AtEnd, Output::Captured, path.c_str());
-    EXPECT_EQ(run.out, demoLines + prompt);
+    EXPECT_EQ(run.out, demoLines + prompt + "\n");
     EXPECT_TRUE(exitedWith(run.status, 0));
     EXPECT_NE(access(marker.c_str(), F_OK), 0) << "a program named pause was run";
 
@@ -191,11 +193,30 @@ TEST(Demo, NeverRunsAPauseProgramFromThePath)
 
 // --- On a terminal ---------------------------------------------------------------------------
 
-// Every signal the pause handles: those that end the program by their default action, then those
-// that stop and continue it.
-constexpr std::array<int, 20> pauseSignals{
-    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
-    SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGTSTP, SIGTTIN, SIGCONT};
+// Every signal the pause handles: those that end the program by their default action, where the
+// system defines them, then those that stop and continue it.
+std::vector<int> pauseSignals()
+{
+    std::vector<int> signals{SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGALRM, SIGUSR1,
+                             SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,
+                             SIGFPE,  SIGILL,  SIGABRT, SIGSYS,    SIGTRAP};
+#ifdef SIGPOLL
+    signals.push_back(SIGPOLL);
+#endif
+#ifdef SIGPWR
+    signals.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+    signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGRTMIN
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
+        signals.push_back(signalNumber);
+#endif
+    for (int signalNumber : {SIGTSTP, SIGTTIN, SIGCONT})
+        signals.push_back(signalNumber);
+    return signals;
+}
 
 // The processor time the process has taken, in clock ticks, from /proc; -1 where it cannot.
 long cpuTicks(pid_t process)
@@ -266,7 +287,7 @@ protected:
                 dup2(terminal, fd);
             if (output != nullptr)
                 dup2(open(output, O_WRONLY), STDOUT_FILENO);
-            for (int signalNumber : pauseSignals)
+            for (int signalNumber : pauseSignals())
                 static_cast<void>(signal(signalNumber, SIG_DFL));
             // A sanitized program's runtime keeps handlers of its own for the faults, which the
             // pause leaves in force as any handler of the program's: here they are left out, so
@@ -308,11 +329,13 @@ protected:
         ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
-    tcflag_t localFlags() const
+    tcflag_t localFlags() const { return settings().c_lflag; }
+    tcflag_t inputFlags() const { return settings().c_iflag; }
+    termios settings() const
     {
         termios settings{};
         EXPECT_EQ(tcgetattr(terminal, &settings), 0);
-        return settings.c_lflag;
+        return settings;
     }
 
     // Waits until the terminal holds this many bytes that no one has read.
@@ -357,9 +380,11 @@ protected:
 
 TEST_F(OnATerminal, OneKeyWithoutEnterEndsTheWaitUnechoed)
 {
+    ASSERT_EQ(inputFlags() & IXON, IXON) << "a new terminal without flow control";
     start();
     EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
     EXPECT_EQ(localFlags() & (ICANON | ECHO), 0U) << "waiting for a line, or echoing";
+    EXPECT_EQ(inputFlags() & IXON, 0U) << "Ctrl-S would freeze the wait";
 
     send("k");
     const int status = waitForExit(pid);
@@ -392,22 +417,50 @@ TEST_P(InterruptedOnATerminal, RestoresTheTerminalSettings)
     EXPECT_EQ(localFlags() & (ICANON | ECHO), ICANON | ECHO) << "settings not restored";
 }
 
-// Every signal whose default action ends the program, a fault's included, sent while it waits.
-INSTANTIATE_TEST_SUITE_P(
-    Signals, InterruptedOnATerminal,
-    ::testing::Values(
-        Interruption{{"CtrlC"}, SIGINT, true}, Interruption{{"Terminate"}, SIGTERM, false},
-        Interruption{{"HangUp"}, SIGHUP, false}, Interruption{{"Quit"}, SIGQUIT, false},
-        Interruption{{"BrokenPipe"}, SIGPIPE, false}, Interruption{{"Alarm"}, SIGALRM, false},
-        Interruption{{"User1"}, SIGUSR1, false}, Interruption{{"User2"}, SIGUSR2, false},
-        Interruption{{"CpuLimit"}, SIGXCPU, false}, Interruption{{"FileSizeLimit"}, SIGXFSZ, false},
-        Interruption{{"VirtualAlarm"}, SIGVTALRM, false},
-        Interruption{{"Profiling"}, SIGPROF, false},
-        Interruption{{"SegmentationFault"}, SIGSEGV, false},
-        Interruption{{"BusError"}, SIGBUS, false}, Interruption{{"ArithmeticError"}, SIGFPE, false},
-        Interruption{{"IllegalInstruction"}, SIGILL, false},
-        Interruption{{"Abort"}, SIGABRT, false}),
-    CaseName());
+// Every signal whose default action ends the program, a fault's and the real-time ones included,
+// sent while it waits.
+std::vector<Interruption> interruptions()
+{
+    std::vector<Interruption> cases{
+        {{"CtrlC"}, SIGINT, true},
+        {{"Terminate"}, SIGTERM, false},
+        {{"HangUp"}, SIGHUP, false},
+        {{"Quit"}, SIGQUIT, false},
+        {{"BrokenPipe"}, SIGPIPE, false},
+        {{"Alarm"}, SIGALRM, false},
+        {{"User1"}, SIGUSR1, false},
+        {{"User2"}, SIGUSR2, false},
+        {{"CpuLimit"}, SIGXCPU, false},
+        {{"FileSizeLimit"}, SIGXFSZ, false},
+        {{"VirtualAlarm"}, SIGVTALRM, false},
+        {{"Profiling"}, SIGPROF, false},
+        {{"SegmentationFault"}, SIGSEGV, false},
+        {{"BusError"}, SIGBUS, false},
+        {{"ArithmeticError"}, SIGFPE, false},
+        {{"IllegalInstruction"}, SIGILL, false},
+        {{"Abort"}, SIGABRT, false},
+        {{"BadSystemCall"}, SIGSYS, false},
+        {{"Trap"}, SIGTRAP, false},
+    };
+#ifdef SIGPOLL
+    cases.push_back({{"Poll"}, SIGPOLL, false});
+#endif
+#ifdef SIGPWR
+    cases.push_back({{"PowerFailure"}, SIGPWR, false});
+#endif
+#ifdef SIGSTKFLT
+    cases.push_back({{"StackFault"}, SIGSTKFLT, false});
+#endif
+#ifdef SIGRTMIN
+    cases.push_back({{"FirstRealTime"}, SIGRTMIN, false});
+    cases.push_back({{"SecondRealTime"}, SIGRTMIN + 1, false});
+    cases.push_back({{"LastRealTime"}, SIGRTMAX, false});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedOnATerminal, ::testing::ValuesIn(interruptions()),
+                         CaseName());
 
 struct Key : NamedCase {
     const char* bytes;
@@ -416,7 +469,8 @@ struct Key : NamedCase {
 class KeyOnATerminal : public OnATerminal, public ::testing::WithParamInterface<Key> {};
 
 // A key that sends several bytes is still one key: none of them may reach whatever reads the
-// terminal next, such as the shell.
+// terminal next, such as the shell. Ctrl-S and Ctrl-Q are keys too, not flow control, and the
+// flow control is back afterwards.
 TEST_P(KeyOnATerminal, EndsTheWaitWholeLeavingNothingUnread)
 {
     start();
@@ -426,13 +480,15 @@ TEST_P(KeyOnATerminal, EndsTheWaitWholeLeavingNothingUnread)
     send(GetParam().bytes);
     const int status = waitForExit(pid);
     EXPECT_TRUE(exitedWith(status, 0));
+    EXPECT_EQ(inputFlags() & IXON, IXON) << "flow control not restored";
     EXPECT_EQ(unreadInput(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyOnATerminal,
                          ::testing::Values(Key{{"letter"}, "k"}, Key{{"arrowUp"}, "\x1b[A"},
                                            Key{{"functionKey5"}, "\x1b[15~"},
-                                           Key{{"accentedLetter"}, "\xc3\xa9"}),
+                                           Key{{"accentedLetter"}, "\xc3\xa9"},
+                                           Key{{"ctrlS"}, "\x13"}, Key{{"ctrlQ"}, "\x11"}),
                          CaseName());
 
 // A typed Ctrl-C ends the program; whatever was typed behind it is dropped with the settings,
@@ -504,45 +560,121 @@ TEST_F(OnATerminal, WaitsForAKeyOnANonBlockingTerminal)
 }
 
 volatile std::sig_atomic_t callersSignals = 0;
-extern "C" void callersHandler(int /*signalNumber*/)
+volatile std::sig_atomic_t calledInSingleKeyMode = 0;
+volatile std::sig_atomic_t calledWithAnotherMask = 0;
+// Counts its calls, and notes one made in single-key mode, or with a mask other than the system
+// would give it during the wait: its own signal blocked, and none of the others.
+extern "C" void callersHandler(int signalNumber)
 {
     callersSignals = callersSignals + 1;
+    termios settings{};
+    if (tcgetattr(STDIN_FILENO, &settings) == 0 && (settings.c_lflag & ECHO) == 0)
+        calledInSingleKeyMode = 1;
+    sigset_t mask{};
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    const int other = signalNumber == SIGUSR1 ? SIGUSR2 : SIGUSR1;
+    if (sigismember(&mask, signalNumber) != 1 || sigismember(&mask, other) != 0)
+        calledWithAnotherMask = 1;
 }
 
 // In the child: the pause between the caller's handlers, which must be in force again after it.
-// A signal the caller handles does not end the program, so its handler stays in force during the
-// pause too, and the pause goes on after it.
+// A caller's handler that returns has not ended the program: the pause calls it during the wait,
+// with the terminal as it was, and then goes on waiting.
 void pauseBetweenOwnHandlers()
 {
     struct sigaction own {};
     own.sa_handler = callersHandler;
     sigemptyset(&own.sa_mask);
-    for (int signalNumber : pauseSignals)
+    const std::vector<int> signals = pauseSignals();
+    for (int signalNumber : signals)
         sigaction(signalNumber, &own, nullptr);
     pauseConsole();
-    for (int signalNumber : pauseSignals) {
+    for (int signalNumber : signals) {
         struct sigaction now {};
         sigaction(signalNumber, nullptr, &now);
         if (now.sa_handler != callersHandler)
             _exit(3);
     }
-    _exit(callersSignals == 1 ? 0 : 4);
+    if (calledInSingleKeyMode != 0)
+        _exit(5);
+    if (calledWithAnotherMask != 0)
+        _exit(6);
+    _exit(callersSignals == 2 ? 0 : 4);
 }
 
-TEST_F(OnATerminal, TheCallersHandlersAreInForceDuringThePauseAndAfterIt)
+TEST_F(OnATerminal, TheCallersHandlersAreCalledDuringThePauseAndInForceAfterIt)
 {
     start(nullptr, 0, pauseBetweenOwnHandlers);
     EXPECT_EQ(readUntil(prompt), prompt);
     ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
     kill(pid, SIGUSR1);
     EXPECT_TRUE(stillRunning()) << "a signal the caller handles ended the wait";
+    EXPECT_EQ(localFlags() & (ICANON | ECHO), 0U) << "no single-key mode after the handler";
+    // Stopped where no handler sees it, then continued: the caller's SIGCONT handler runs too.
+    kill(pid, SIGSTOP);
+    ASSERT_TRUE(waitForStop(pid));
+    kill(pid, SIGCONT);
+    EXPECT_TRUE(stillRunning()) << "the continued pause ended with no key pressed";
+    EXPECT_EQ(localFlags() & (ICANON | ECHO), 0U) << "no single-key mode after the continue";
     send("k");
     const int status = waitForExit(pid);
-    EXPECT_TRUE(exitedWith(status, 0)) << "exit status 3: a handler other than the caller's was "
-                                          "in force after the pause; 4: the caller's handler did "
-                                          "not run during it; wait status "
-                                       << status;
+    EXPECT_TRUE(exitedWith(status, 0))
+        << "exit status 3: a handler other than the caller's was in force after the pause; 4: the "
+           "caller's handlers did not run once for each signal during it; 5: one ran with the "
+           "terminal in single-key mode; 6: one ran with another signal mask; wait status "
+        << status;
 }
+
+// Exits with 10 when it is called with the signal's information, 11 without.
+extern "C" void endingHandler(int signalNumber, siginfo_t* info, void* /*context*/)
+{
+    const bool informed = info != nullptr && info->si_signo == signalNumber &&
+                          info->si_code == SI_USER && info->si_pid == getppid();
+    _exit(informed ? 10 : 11);
+}
+
+// In the child: the pause with a handler of the caller's that ends the program, as a sanitizer's
+// fault handler does, for every signal whose default action would.
+void pauseWithEndingHandlers()
+{
+    struct sigaction own {};
+    own.sa_sigaction = endingHandler;
+    own.sa_flags = SA_SIGINFO;
+    sigemptyset(&own.sa_mask);
+    for (int signalNumber : pauseSignals()) {
+        if (signalNumber != SIGTSTP && signalNumber != SIGTTIN && signalNumber != SIGCONT)
+            sigaction(signalNumber, &own, nullptr);
+    }
+    pauseConsole();
+    _exit(0);
+}
+
+struct EndingSignal : NamedCase {
+    int signalNumber;
+};
+
+class EndedByTheCallersHandler : public OnATerminal,
+                                 public ::testing::WithParamInterface<EndingSignal> {};
+
+TEST_P(EndedByTheCallersHandler, RestoresTheTerminalSettingsFirst)
+{
+    start(nullptr, 0, pauseWithEndingHandlers);
+    EXPECT_EQ(readUntil(prompt), prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+    kill(pid, GetParam().signalNumber);
+    const int status = waitForExit(pid);
+    EXPECT_TRUE(exitedWith(status, 10)) << "exit status 11: the caller's handler was called "
+                                           "without the signal's information; wait status "
+                                        << status;
+    EXPECT_EQ(localFlags() & (ICANON | ECHO), ICANON | ECHO) << "settings not restored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedByTheCallersHandler,
+                         ::testing::Values(EndingSignal{{"SegmentationFault"}, SIGSEGV},
+                                           EndingSignal{{"BusError"}, SIGBUS},
+                                           EndingSignal{{"ArithmeticError"}, SIGFPE},
+                                           EndingSignal{{"Terminate"}, SIGTERM}),
+                         CaseName());
 
 // The report comes while the user can still read it, before the pause, not after the key.
 TEST_F(OnATerminal, ReportsAnOutputThatCannotBeWrittenBeforeThePause)

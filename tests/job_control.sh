@@ -2,8 +2,12 @@
 # Runs stack-demo at a terminal under a real interactive shell in tmux, for what needs the shell's
 # job control: Ctrl-Z at the pause, the terminal the shell gets back while the demo is stopped,
 # fg and one key; a setting changed meanwhile; a SIGTERM sent to the stopped demo, and to the demo
-# continued; bg; and the demo in a pipeline whose reader has gone.
-#   usage: tests/job_control.sh DEMO SHELL    (SHELL: bash or dash)
+# continued; bg; the demo in a pipeline whose reader has gone; and Ctrl-Z and fg at the pause of a
+# program with stop and continue handlers of its own. Its processes are found by the session of
+# its own tmux server's shell, never by name alone, so that another copy of the test, or any
+# other program of the same name on the machine, is never taken for its own.
+#   usage: tests/job_control.sh DEMO SHELL PROGRAM    (SHELL: bash or dash; PROGRAM: the pause
+#                                                    with stop and continue handlers of its own)
 set -eu
 shell=$2
 work=$(mktemp -d)
@@ -27,9 +31,13 @@ stopShell() {
   socket=
 }
 trap 'stopShell; rm -rf "$work"' EXIT
-# A copy under a path of its own, so that its process is told apart from any other demo's.
+# Copies under paths of their own, so that no other program of the shell's is taken for them.
 demo=$work/stack-demo
 cp "$1" "$demo"
+stopHandlers=$work/pause-with-stop-handlers
+cp "$3" "$stopHandlers"
+# The program under test.
+target=$demo
 
 case $shell in
   bash) command="bash --norc --noprofile -i" ;;
@@ -65,7 +73,9 @@ waitFor() {
   waitUntil shown "no '$1' on the terminal"
 }
 
-demoEnded() { ! pgrep -x -f "$demo" >/dev/null; }
+# The process of the program under test, in the shell's session.
+targetPid() { pgrep -s "$shellPid" -x -f "$target"; }
+demoEnded() { ! targetPid >/dev/null; }
 
 
 # Asks the shell which settings it runs a command with: line editing and echo, as a shell needs.
@@ -86,18 +96,18 @@ notSingleKeyMode() { ! singleKeyMode; }
 # True when the demo waits in its read for a key (read or poll: system calls 0 and 7 on x86-64,
 # 63 and 73 on arm64), or has ended.
 readingOrEnded() {
-  pid=$(pgrep -x -f "$demo") || return 0
+  pid=$(targetPid) || return 0
   call=$(cut -d' ' -f1 "/proc/$pid/syscall" 2>/dev/null) || return 1
   case $call in 0 | 7 | 63 | 73) return 0 ;; esac
   return 1
 }
-headEnded() { ! pgrep -x -f "head -5" >/dev/null; }
+headEnded() { ! pgrep -s "$shellPid" -x head >/dev/null; }
 
 # True when the demo is stopped by its own handler for a read from the background: stopped, and
 # with its handler for SIGTTIN (signal 21, bit 20 of SigCgt) given back, which a stop by SIGSTOP
 # alone never does.
 stoppedAtItsRead() {
-  pid=$(pgrep -x -f "$demo") || return 1
+  pid=$(targetPid) || return 1
   grep -q '^State:[[:space:]]*T' "/proc/$pid/status" || return 1
   caught=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status")
   [ $((0x$caught & 0x100000)) -eq 0 ]
@@ -117,15 +127,15 @@ newShell() {
 }
 shells=0
 
-# A new shell with the demo started and stopped at its pause: by Ctrl-Z, or with "sigstop" by a
-# SIGSTOP from outside, which no handler sees.
+# A new shell with the program under test started and stopped at its pause: by Ctrl-Z, or with
+# "sigstop" by a SIGSTOP from outside, which no handler sees.
 startShell() {
   newShell
-  keys "$demo" Enter
+  keys "$target" Enter
   waitFor "Press any key to continue . . ."
   waitUntil singleKeyMode "the pause did not enter its single-key mode"
   if [ "${1-}" = sigstop ]; then
-    kill -STOP "$(pgrep -x -f "$demo")"
+    kill -STOP "$(targetPid)"
   else
     keys C-z
   fi
@@ -197,7 +207,7 @@ screen | grep -qx "flow=-ixon" || fail "the pause put back the settings from bef
 startShell
 keys fg Enter
 waitUntil singleKeyMode "after fg the pause waits without its single-key mode"
-kill -TERM "$(pgrep -x -f "$demo")"
+kill -TERM "$(targetPid)"
 waitUntil demoEnded "SIGTERM did not end the continued demo"
 checkShellsSettings "a SIGTERM after fg left the terminal without line editing or echo"
 
@@ -225,5 +235,16 @@ esac
 waitUntil demoEnded "SIGTERM did not end the stopped demo"
 screen | grep -qF "tty output" && fail "the demo stopped on the terminal's output"
 checkShellsSettings "the demo left the terminal without line editing or echo"
+
+# A program whose own SIGTSTP handler stops it: Ctrl-Z goes through that handler, with the
+# terminal as the shell had it; fg goes through its own SIGCONT handler, back to the wait.
+target=$stopHandlers
+startShell
+screen | grep -qF "[own SIGTSTP handler]" || fail "the program's own SIGTSTP handler did not run"
+checkShellsSettings "a stop by the program's own handler left the terminal without line editing or echo"
+keys fg Enter
+waitFor "[own SIGCONT handler]"
+endWithOneKey
+target=$demo
 
 echo "job control under $shell: as a terminal program should"

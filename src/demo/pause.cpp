@@ -24,12 +24,13 @@ void pauseConsole()
 // There is no "pause" command here, and handing the word to the shell would run whatever
 // program of that name comes first on PATH, so the wait is done in-process.
 //
-// While it waits on a terminal, the terminal is in single-key mode (no line editing, no echo),
-// and every signal that takes the terminal away from the program puts the settings back first:
-// one that ends it by its default action, a fault's included, and one that stops it (Ctrl-Z, or
-// reading from the background). When the program goes on in the foreground, it reads the
-// settings afresh, since the shell may have changed them meanwhile, and enters single-key mode
-// again.
+// While it waits on a terminal, the terminal is in single-key mode (no line editing, no echo, no
+// flow control), and every signal that takes the terminal away from the program puts the
+// settings back first: one that ends it by its default action, a fault's included, one that
+// stops it (Ctrl-Z, or reading from the background), and one that the caller handles, whose
+// handler is then called as the system would have called it. When the program goes on waiting
+// in the foreground, it reads the settings afresh, since the shell or the caller's handler may
+// have changed them meanwhile, and enters single-key mode again.
 
 namespace {
 
@@ -63,6 +64,8 @@ void leaveSingleKeyMode()
     settingsChanged = 0;
 }
 
+// Without flow control, Ctrl-S and Ctrl-Q are keys like any other: with it, Ctrl-S would stop
+// the terminal's output, and the prompt's line end would wait for a Ctrl-Q.
 void enterSingleKeyMode()
 {
     if (waiting == 0 || !inForeground())
@@ -74,39 +77,89 @@ void enterSingleKeyMode()
     }
     termios settings = savedSettings;
     settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &settings);
 }
 
-extern "C" void onEndingSignal(int signalNumber);
-extern "C" void onStoppingSignal(int signalNumber);
-extern "C" void onContinue(int signalNumber);
+enum class Kind { ending, stopping, continuing };
 
-struct Handler {
+struct Handled {
     int signalNumber;
-    void (*function)(int);
-    int flags;
+    Kind kind;
+    struct sigaction previous; // the caller's action, put back when the pause ends
 };
 
-// SA_RESETHAND puts the default action back as an ending signal arrives, so that it ends the
-// program once its handler has put the terminal back, and the shell sees which signal it was.
-// Those are the signals whose default action ends the program, a fault's among them: putting the
-// settings back is safe there too, since the handler only writes them, and the fault, raised
-// again, then ends the program as it would have.
-constexpr int resetHand = static_cast<int>(SA_RESETHAND);
-constexpr std::array<Handler, 20> handlers{
-    {{SIGINT, onEndingSignal, resetHand},    {SIGTERM, onEndingSignal, resetHand},
-     {SIGHUP, onEndingSignal, resetHand},    {SIGQUIT, onEndingSignal, resetHand},
-     {SIGPIPE, onEndingSignal, resetHand},   {SIGALRM, onEndingSignal, resetHand},
-     {SIGUSR1, onEndingSignal, resetHand},   {SIGUSR2, onEndingSignal, resetHand},
-     {SIGXCPU, onEndingSignal, resetHand},   {SIGXFSZ, onEndingSignal, resetHand},
-     {SIGVTALRM, onEndingSignal, resetHand}, {SIGPROF, onEndingSignal, resetHand},
-     {SIGSEGV, onEndingSignal, resetHand},   {SIGBUS, onEndingSignal, resetHand},
-     {SIGFPE, onEndingSignal, resetHand},    {SIGILL, onEndingSignal, resetHand},
-     {SIGABRT, onEndingSignal, resetHand},   {SIGTSTP, onStoppingSignal, 0},
-     {SIGTTIN, onStoppingSignal, 0},         {SIGCONT, onContinue, 0}}};
-std::array<struct sigaction, handlers.size()> previousActions{};
+// Every signal whose default action ends the program, where the system defines it, the faults'
+// and the real-time ones among them, then those that stop and continue it. Room for every signal
+// number there can be; the list is made once, before any handler is installed.
+std::array<Handled, 160> handled{};
+std::size_t handledCount = 0;
+
+void addHandled(int signalNumber, Kind kind)
+{
+    if (handledCount < handled.size())
+        handled[handledCount++] = Handled{signalNumber, kind, {}};
+}
+
+void listHandledSignals()
+{
+    if (handledCount > 0)
+        return;
+    for (int signalNumber :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+          SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP})
+        addHandled(signalNumber, Kind::ending);
+#ifdef SIGPOLL
+    addHandled(SIGPOLL, Kind::ending); // SIGIO, where it ends the program; elsewhere it is ignored
+#endif
+#ifdef SIGPWR
+    addHandled(SIGPWR, Kind::ending);
+#endif
+#ifdef SIGSTKFLT
+    addHandled(SIGSTKFLT, Kind::ending);
+#endif
+#ifdef SIGEMT
+    addHandled(SIGEMT, Kind::ending);
+#endif
+#ifdef SIGRTMIN
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
+        addHandled(signalNumber, Kind::ending);
+#endif
+    addHandled(SIGTSTP, Kind::stopping);
+    addHandled(SIGTTIN, Kind::stopping);
+    addHandled(SIGCONT, Kind::continuing);
+}
+
+Handled& handledOf(int signalNumber)
+{
+    std::size_t i = 0;
+    while (i + 1 < handledCount && handled[i].signalNumber != signalNumber)
+        ++i;
+    return handled[i];
+}
+
+// The flags are an int, some of whose values are written as unsigned ones.
+bool hasFlag(const struct sigaction& action, unsigned flag)
+{
+    return (static_cast<unsigned>(action.sa_flags) & flag) != 0;
+}
+
+// With SA_SIGINFO, the handler is a function, whatever sa_handler reads as.
+bool isIgnored(const struct sigaction& action)
+{
+    return !hasFlag(action, SA_SIGINFO) && action.sa_handler == SIG_IGN;
+}
+
+bool isDefault(const struct sigaction& action)
+{
+    return !hasFlag(action, SA_SIGINFO) && action.sa_handler == SIG_DFL;
+}
+
+// The signal mask of the code that waits, which is the caller's: a caller's handler called from
+// the pause's runs with the mask it would have had, called by the system during the wait.
+sigset_t waitingMask{};
 
 // Every handled signal, and SIGTTOU: a handler runs with all of them blocked, so that handlers
 // never interleave and a program in the background can still put the terminal's settings back.
@@ -114,77 +167,128 @@ sigset_t handledSignals()
 {
     sigset_t signals{};
     sigemptyset(&signals);
-    for (const Handler& handler : handlers)
-        sigaddset(&signals, handler.signalNumber);
+    for (std::size_t i = 0; i < handledCount; ++i)
+        sigaddset(&signals, handled[i].signalNumber);
     sigaddset(&signals, SIGTTOU);
     return signals;
 }
 
-// A signal the caller chose to ignore stays ignored. One that the caller handles no longer ends
-// the program, so the caller's handler stays in force (a profiler's SIGPROF, a sanitizer's
-// SIGSEGV).
-bool takenOver(std::size_t i)
-{
-    const struct sigaction& previous = previousActions[i];
-    const bool plain = (previous.sa_flags & SA_SIGINFO) == 0; // else sa_handler means nothing
-    if (plain && previous.sa_handler == SIG_IGN)
-        return false;
-    return handlers[i].function != onEndingSignal || (plain && previous.sa_handler == SIG_DFL);
-}
+extern "C" void onEndingSignal(int signalNumber, siginfo_t* info, void* context);
+extern "C" void onStoppingSignal(int signalNumber, siginfo_t* info, void* context);
+extern "C" void onContinue(int signalNumber, siginfo_t* info, void* context);
 
+// A signal the caller chose to ignore stays ignored; every other is the pause's while it waits.
+// On the alternate signal stack where the caller set one up, so that a fault from a stack
+// overflow reaches the caller's handler, as it would without the pause.
 void installHandlers()
 {
     struct sigaction action {};
     action.sa_mask = handledSignals();
-    for (std::size_t i = 0; i < handlers.size(); ++i) {
-        if (!takenOver(i))
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    for (std::size_t i = 0; i < handledCount; ++i) {
+        if (isIgnored(handled[i].previous))
             continue;
-        action.sa_handler = handlers[i].function;
-        action.sa_flags = handlers[i].flags;
-        sigaction(handlers[i].signalNumber, &action, nullptr);
+        switch (handled[i].kind) {
+        case Kind::ending:
+            action.sa_sigaction = onEndingSignal;
+            break;
+        case Kind::stopping:
+            action.sa_sigaction = onStoppingSignal;
+            break;
+        case Kind::continuing:
+            action.sa_sigaction = onContinue;
+            break;
+        }
+        sigaction(handled[i].signalNumber, &action, nullptr);
     }
 }
 
 void restorePreviousHandlers()
 {
-    for (std::size_t i = 0; i < handlers.size(); ++i)
-        sigaction(handlers[i].signalNumber, &previousActions[i], nullptr);
+    for (std::size_t i = 0; i < handledCount; ++i)
+        sigaction(handled[i].signalNumber, &handled[i].previous, nullptr);
 }
 
-extern "C" void onEndingSignal(int signalNumber)
+// Calls the caller's handler for the signal as the system would have: with its information where
+// it asked for it, with its own mask added to the waiting code's, and reset to the default
+// action first where it asked for that.
+void callCallersHandler(Handled& entry, siginfo_t* info, void* context)
 {
-    leaveSingleKeyMode();
-    static_cast<void>(raise(signalNumber));
+    const struct sigaction previous = entry.previous;
+    if (hasFlag(previous, SA_RESETHAND)) {
+        entry.previous.sa_handler = SIG_DFL;
+        entry.previous.sa_flags = 0;
+    }
+    sigset_t mask = waitingMask;
+    for (int other = 1; other < NSIG; ++other) {
+        if (sigismember(&previous.sa_mask, other) == 1)
+            sigaddset(&mask, other);
+    }
+    if (!hasFlag(previous, SA_NODEFER))
+        sigaddset(&mask, entry.signalNumber);
+    sigset_t pauseMask{};
+    sigprocmask(SIG_SETMASK, &mask, &pauseMask);
+    if (hasFlag(previous, SA_SIGINFO))
+        previous.sa_sigaction(entry.signalNumber, info, context);
+    else
+        previous.sa_handler(entry.signalNumber);
+    sigprocmask(SIG_SETMASK, &pauseMask, nullptr);
 }
 
-// Stops with the terminal as the shell had it, and with the previous handlers in force, so that
-// a signal that ends the program while it is stopped ends it at once. Continued, it takes up the
-// wait again.
-extern "C" void onStoppingSignal(int signalNumber)
+// With the default action, the signal is raised again: it is blocked until the handler returns,
+// then ends the program, and the shell sees which signal it was. A fault does the same, raised
+// again as the handler returns to the faulting instruction. A caller's handler that returns has
+// not ended the program, so the wait goes on.
+extern "C" void onEndingSignal(int signalNumber, siginfo_t* info, void* context)
+{
+    const int savedErrno = errno;
+    leaveSingleKeyMode();
+    Handled& entry = handledOf(signalNumber);
+    if (isDefault(entry.previous)) {
+        static_cast<void>(signal(signalNumber, SIG_DFL));
+        static_cast<void>(raise(signalNumber));
+    } else {
+        callCallersHandler(entry, info, context);
+        enterSingleKeyMode();
+    }
+    errno = savedErrno;
+}
+
+// Stops with the terminal as the shell had it, and with the caller's handlers in force, so that
+// a signal that ends the program while it is stopped ends it at once. A caller's handler for the
+// stop is called in place of the stop, and stops the program itself if it means to. Continued,
+// the pause takes up the wait again.
+extern "C" void onStoppingSignal(int signalNumber, siginfo_t* info, void* context)
 {
     const int savedErrno = errno;
     leaveSingleKeyMode();
     restorePreviousHandlers();
-    struct sigaction stop {};
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    sigaction(signalNumber, &stop, nullptr);
-
-    // Unblocked, the stop comes at once, and so does any signal that ends the program meanwhile.
-    const sigset_t signals = handledSignals();
-    sigprocmask(SIG_UNBLOCK, &signals, nullptr);
-    static_cast<void>(raise(signalNumber)); // returns once the program is continued
-    sigprocmask(SIG_BLOCK, &signals, nullptr);
-
+    Handled& entry = handledOf(signalNumber);
+    if (isDefault(entry.previous)) {
+        // Unblocked, the stop comes at once, and so does any signal that ends the program
+        // meanwhile.
+        const sigset_t signals = handledSignals();
+        sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+        static_cast<void>(raise(signalNumber)); // returns once the program is continued
+        sigprocmask(SIG_BLOCK, &signals, nullptr);
+    } else {
+        callCallersHandler(entry, info, context);
+    }
     installHandlers();
     enterSingleKeyMode();
     errno = savedErrno;
 }
 
 // Continued after a stop that no handler saw (SIGSTOP): the shell may have reset the terminal.
-extern "C" void onContinue(int /*signalNumber*/)
+// A caller's handler for the continue sees the terminal as it was before the pause.
+extern "C" void onContinue(int signalNumber, siginfo_t* info, void* context)
 {
     const int savedErrno = errno;
+    Handled& entry = handledOf(signalNumber);
+    if (!isDefault(entry.previous)) {
+        leaveSingleKeyMode();
+        callCallersHandler(entry, info, context);
+    }
     enterSingleKeyMode();
     errno = savedErrno;
 }
@@ -200,6 +304,8 @@ public:
     SignalsHeld(const SignalsHeld&) = delete;
     SignalsHeld& operator=(const SignalsHeld&) = delete;
     ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previousMask, nullptr); }
+
+    const sigset_t& maskOutside() const { return previousMask; }
 
 private:
     sigset_t previousMask{};
@@ -233,9 +339,11 @@ public:
         if (tcgetattr(STDIN_FILENO, &settings) != 0)
             return;
         onTerminal = true;
+        listHandledSignals();
         const SignalsHeld held;
-        for (std::size_t i = 0; i < handlers.size(); ++i)
-            sigaction(handlers[i].signalNumber, nullptr, &previousActions[i]);
+        waitingMask = held.maskOutside();
+        for (std::size_t i = 0; i < handledCount; ++i)
+            sigaction(handled[i].signalNumber, nullptr, &handled[i].previous);
         installHandlers();
         waiting = 1;
         enterSingleKeyMode();
@@ -254,21 +362,23 @@ public:
         restorePreviousHandlers();
     }
 
-    // True when a key came; end of input, a closed descriptor or an error give false.
-    bool readKey() const
+    // Returns once a key came, or when none can come: at the end of input, on a closed
+    // descriptor or an error.
+    void waitForKey() const
     {
         std::array<char, 64> bytes{};
-        if (!onTerminal)
-            return readRetrying(bytes.data(), 1) == 1; // a pipe's next byte is not ours to take
+        if (!onTerminal) {
+            static_cast<void>(readRetrying(bytes.data(), 1)); // a pipe's next byte is not ours
+            return;
+        }
         if (readRetrying(bytes.data(), bytes.size()) <= 0)
-            return false;
+            return;
         // A key's bytes come together, or close behind each other over a slow line; what is
         // still unread when the pause ends is dropped with the settings.
         pollfd more{STDIN_FILENO, POLLIN, 0};
         bool moreToCome = true;
         while (moreToCome)
             moreToCome = poll(&more, 1, 20) > 0 && readRetrying(bytes.data(), bytes.size()) > 0;
-        return true;
     }
 
 private:
@@ -284,8 +394,9 @@ void pauseConsole()
     // Where standard output has failed, the prompt goes where its report went.
     std::ostream& out = std::cout.good() ? std::cout : std::cerr;
     out << "Press any key to continue . . . " << std::flush;
-    if (input.readKey())
-        out << std::endl;
+    // The line ends however the wait ends, so that what is written next starts a line of its own.
+    input.waitForKey();
+    out << std::endl;
 }
 
 #endif
