@@ -15,16 +15,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/debug/stack_printer.py ${PROJECT_SOURCE_DIR}
   ${PROJECT_SOURCE_DIR}/debug/stack.natvis
   DESTINATION ${CMAKE_INSTALL_DATADIR}/stack COMPONENT library)
 install(TARGETS stack_stack EXPORT stackTargets)
+install(EXPORT stackTargets NAMESPACE stack:: DESTINATION ${STACK_PACKAGE_DIR} COMPONENT library)
 if(STACK_MODULE)
   # The module's source goes beside the header, from which a consumer's build makes its own
-  # compiled interface; the archive holds what the module's own object file has.
-  install(TARGETS stack_module EXPORT stackTargets
+  # compiled interface; the archive holds what the module's own object file has. Its target is
+  # exported in a file of its own, which the package reads only on a CMake that understands it,
+  # so that an older CMake still finds stack::stack in the same tree.
+  install(TARGETS stack_module EXPORT stackModuleTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
     FILE_SET CXX_MODULES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/stack COMPONENT library)
-  install(EXPORT stackTargets NAMESPACE stack:: DESTINATION ${STACK_PACKAGE_DIR}
+  install(EXPORT stackModuleTargets NAMESPACE stack:: DESTINATION ${STACK_PACKAGE_DIR}
     CXX_MODULES_DIRECTORY modules COMPONENT library)
-else()
-  install(EXPORT stackTargets NAMESPACE stack:: DESTINATION ${STACK_PACKAGE_DIR} COMPONENT library)
 endif()
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/stackConfig.cmake.in
@@ -40,9 +41,15 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/stackConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/stackConfig.cmake ${PROJECT_BINARY_DIR}/stackConfigVersion.cmake
   DESTINATION ${STACK_PACKAGE_DIR} COMPONENT library)
 
-# Found from its own folder, so that it serves wherever the files are unpacked.
+# Found from its own folder, so that it serves wherever the files are unpacked; an include folder
+# given as an absolute path is where it says, whatever the prefix.
 file(RELATIVE_PATH STACK_PC_PREFIX /${CMAKE_INSTALL_DATADIR}/pkgconfig /)
 string(REGEX REPLACE "/$" "" STACK_PC_PREFIX "${STACK_PC_PREFIX}")
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(STACK_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/stack")
+else()
+  set(STACK_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}/stack")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/stack.pc.in ${PROJECT_BINARY_DIR}/stack.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/stack.pc
   DESTINATION ${CMAKE_INSTALL_DATADIR}/pkgconfig COMPONENT library)

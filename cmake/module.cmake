@@ -34,7 +34,12 @@ if(why)
 endif()
 set(STACK_MODULE ON)
 
-add_library(stack_module STATIC)
+# Inside another project it is built only for a target that links it.
+if(PROJECT_IS_TOP_LEVEL OR STACK_INSTALL)
+  add_library(stack_module STATIC)
+else()
+  add_library(stack_module STATIC EXCLUDE_FROM_ALL)
+endif()
 add_library(stack::module ALIAS stack_module)
 set_target_properties(stack_module PROPERTIES EXPORT_NAME module)
 target_sources(stack_module PUBLIC
@@ -42,3 +47,8 @@ target_sources(stack_module PUBLIC
   FILES ${PROJECT_SOURCE_DIR}/include/stack.cppm)
 target_link_libraries(stack_module PUBLIC stack_stack)
 target_compile_features(stack_module PUBLIC cxx_std_20)
+# GDB's printer, for a program that only imports the module (see debug/stack_gdb_module.cpp).
+if(NOT WIN32 AND NOT APPLE)
+  target_sources(stack_module PRIVATE ${PROJECT_SOURCE_DIR}/debug/stack_gdb_module.cpp)
+  target_link_options(stack_module INTERFACE LINKER:--undefined=stack_module_gdb_printer)
+endif()

@@ -6,13 +6,22 @@
 #               source: takes the stack project's source folder with FetchContent, in a
 #               project whose own program is named stack;
 #               subdirectory: the same with add_subdirectory and a binary folder;
-#               exporter: a parent that installs, exports and packages a library linking it
+#               exporter: a parent that installs, exports and packages a library linking it;
+#               versions: the installed package asked for by version, range and component,
+#               the module among them, which MODULE_FOUND says it must be found as;
+#               absolute-include: the stack project built afresh with an absolute include
+#               folder, installed, and compiled with what pkg-config says
 #   SOURCE_DIR  the stack project's source folder;  BINARY_DIR  its build folder
 #   PREFIX      with unpacked: the folder the package's files were unpacked into
 #   WORK_DIR    a folder of this test's own;  CONFIG  the build configuration (may be empty)
 #   GENERATOR, CXX_COMPILER, CXX_FLAGS, TOOLCHAIN_FILE: as the stack project's build has them
 #   RUNNER      what runs the consumer (a list; may be empty)
+#   CONSUMER_CMAKE  the CMake that configures and builds the consumer (the one running this script
+#               unless given: an older one finds the package all the same)
 include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
+if(NOT CONSUMER_CMAKE)
+  set(CONSUMER_CMAKE ${CMAKE_COMMAND})
+endif()
 
 function(expect_files prefix)
   foreach(expected IN LISTS ARGN)
@@ -67,18 +76,23 @@ function(configure_and_build source build)
   if(TOOLCHAIN_FILE)
     list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})
   endif()
-  run(${CMAKE_COMMAND} ${configure})
+  run(${CONSUMER_CMAKE} ${configure})
   if(CONFIG)
-    run(${CMAKE_COMMAND} --build ${build} --config ${CONFIG})
+    run(${CONSUMER_CMAKE} --build ${build} --config ${CONFIG})
   else()
-    run(${CMAKE_COMMAND} --build ${build})
+    run(${CONSUMER_CMAKE} --build ${build})
   endif()
 endfunction()
 
 # Configures, builds and runs the consumer project, whose program is PROGRAM, with the extra
-# configure arguments given.
+# configure arguments given. A consumer that links only stack::stack compiles nothing of the
+# module's.
 function(build_with_cmake build program)
   configure_and_build(${SOURCE_DIR}/tests/consumer ${build} ${ARGN})
+  file(GLOB_RECURSE module_objects LIST_DIRECTORIES false ${build}/*stack.cppm.o*)
+  if(module_objects)
+    message(FATAL_ERROR "a consumer of stack::stack alone built the module: ${module_objects}")
+  endif()
   file(GLOB_RECURSE consumer LIST_DIRECTORIES false ${build}/${program} ${build}/${program}.exe)
   if(NOT consumer)
     message(FATAL_ERROR "no ${program} program was built")
@@ -100,6 +114,10 @@ function(build_with_pkgconfig prefix)
   find_program(pkg_config NAMES pkg-config pkgconf REQUIRED)
   run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/share/pkgconfig PKG_CONFIG_LIBDIR=
       ${pkg_config} --cflags stack)
+  string(REGEX REPLACE "^ *-I([^ \n]*).*" "\\1" folder "${out}")
+  if(NOT EXISTS ${folder}/stack.hpp)
+    message(FATAL_ERROR "pkg-config names an include folder without the header: ${out}")
+  endif()
   separate_arguments(cflags UNIX_COMMAND "${out}")
   separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS}")
   set(program ${WORK_DIR}/pkg-config-consumer)
@@ -119,6 +137,43 @@ elseif(USE STREQUAL "unpacked")
   expect_files(${PREFIX} ${library_files})
   build_with_cmake_package(${PREFIX})
   build_with_pkgconfig(${PREFIX})
+elseif(USE STREQUAL "versions")
+  # VERSION (a range, or - for none), COMPONENTS (comma-separated, or - for none), and whether
+  # the package is then found.
+  set(prefix ${WORK_DIR}/prefix)
+  run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix} --component library)
+  set(cases "1|stack|TRUE" "1.0|stack|TRUE" "1.0...<2|stack|TRUE" "-|stack|TRUE" "0.9|-|FALSE"
+    "2|-|FALSE" "1.1|-|FALSE" "0.9...1.5|-|FALSE" "1|nosuchpart|FALSE" "1|stack,nosuchpart|FALSE"
+    "1|module|${MODULE_FOUND}")
+  foreach(case IN LISTS cases)
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 version)
+    list(GET case 1 components)
+    list(GET case 2 expected)
+    string(REPLACE "-" "" version "${version}")
+    string(REPLACE "-" "" components "${components}")
+    file(REMOVE_RECURSE ${WORK_DIR}/probe)
+    run(${CONSUMER_CMAKE} -S ${SOURCE_DIR}/tests/find_probe -B ${WORK_DIR}/probe
+        -DCMAKE_PREFIX_PATH=${prefix} "-DSTACK_VERSION=${version}"
+        "-DSTACK_COMPONENTS=${components}")
+    if(NOT out MATCHES "stack found: ${expected}")
+      message(FATAL_ERROR "version '${version}', components '${components}': not ${expected}:\n${out}")
+    endif()
+  endforeach()
+elseif(USE STREQUAL "absolute-include")
+  # Outside the source tree, which CMake does not let an installed include folder be in.
+  set(build ${WORK_DIR}/stack-build)
+  string(SHA1 id "${WORK_DIR}")
+  set(include /tmp/stack-absolute-include-${id})
+  file(REMOVE_RECURSE ${include})
+  configure_and_build(${SOURCE_DIR} ${build} -DSTACK_BUILD_DEMO=OFF -DSTACK_BUILD_TESTS=OFF
+                      -DSTACK_INSTALL=ON -DCMAKE_INSTALL_INCLUDEDIR=${include})
+  run(${CMAKE_COMMAND} --install ${build} --prefix ${WORK_DIR}/prefix --component library)
+  if(NOT EXISTS ${include}/stack/stack.hpp)
+    message(FATAL_ERROR "the header is not in the absolute include folder ${include}")
+  endif()
+  build_with_pkgconfig(${WORK_DIR}/prefix)
+  file(REMOVE_RECURSE ${include})
 elseif(USE STREQUAL "subdirectory")
   build_with_cmake(${WORK_DIR}/cmake-build consumer -DSTACK_USE=subdirectory
                    -DSTACK_SOURCE_DIR=${SOURCE_DIR})

@@ -37,6 +37,8 @@ function(debug program)
     foreach(name IN LISTS names)
       list(APPEND command -o "frame variable ${name}")
     endforeach()
+    # What IDEs read through the SB API: the count of children, and the last of them.
+    list(APPEND command -o [[script (lambda v: print("numbers has", v.GetNumChildren(), "children, the last", v.GetChildAtIndex(v.GetNumChildren() - 1).GetValue()))(lldb.frame.FindVariable("numbers"))]])
   else()
     # The stacks as GDB prints them, then as its machine interface, which IDEs read, names their
     # children.
@@ -80,7 +82,9 @@ function(expect program)
     "Stack of 2, top first${open}${i}Stack of 2, top first${open}${i}2${sep}${i}1${close}${sep}${i}Stack of 1, top first${open}${i}9${close}${close}"
     "stack = Stack of 1, top first${open}${i}42${close}"
     "Stack of 2, top first${open}${i}5${sep}${i}4${close}")
-  if(NOT DEBUGGER MATCHES "lldb")
+  if(DEBUGGER MATCHES "lldb")
+    list(APPEND wanted "numbers has 3 children, the last 1")
+  else()
     # Each child named by its place from the top, as LLDB and natvis name them.
     list(APPEND wanted [[name="numbers\.\[0\]",exp="\[0\]",numchild="0",value="3"]]
          [[name="numbers\.\[2\]",exp="\[2\]",numchild="0",value="1"]])

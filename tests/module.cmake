@@ -3,6 +3,8 @@
 #   USE          source: through FetchContent from SOURCE_DIR; package: from the library installed
 #                out of BINARY_DIR, this build, into a folder of the test's own
 #   COMPILER     the compiler the project is built with;  WORK_DIR  a folder of this test's
+#   GDB          GDB, where it is found: it must show a stack as a stack in a program that only
+#                imports the module
 include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 
@@ -18,3 +20,10 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/module -B ${WORK_DIR}/build -G Ninja
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 run(${WORK_DIR}/build/imports)
 run(${WORK_DIR}/build/mixed)
+if(GDB)
+  run(${GDB} -batch -nx -iex "add-auto-load-safe-path ${WORK_DIR}/build" -ex "break stopHere"
+      -ex run -ex up -ex "print numbers" ${WORK_DIR}/build/debuggee)
+  if(NOT out MATCHES "= Stack of 3, top first = {3, 2, 1}")
+    message(FATAL_ERROR "GDB does not show the importer's stack as a stack:\n${out}")
+  endif()
+endif()

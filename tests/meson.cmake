@@ -1,0 +1,55 @@
+# Builds and runs a Meson project that takes the stack, with Meson: as a subproject of its source
+# folder, and through pkg-config against the library installed by CMake from BINARY_DIR and by
+# Meson from the source folder.
+#   SOURCE_DIR  the project;  BINARY_DIR  this build;  WORK_DIR  a folder of this test's
+#   MESON  Meson;  CXX_COMPILER  the compiler;  VERSION  the project's version, which Meson's
+#   project must give too
+include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
+file(REMOVE_RECURSE ${WORK_DIR})
+
+# A copy of the consumer project in FOLDER, with the stack as its subproject if SUBPROJECT is set.
+function(consumer folder subproject)
+  file(MAKE_DIRECTORY ${folder})
+  file(COPY ${SOURCE_DIR}/tests/meson_consumer/meson.build ${SOURCE_DIR}/tests/consumer/main.cpp
+       DESTINATION ${folder})
+  if(subproject)
+    file(MAKE_DIRECTORY ${folder}/subprojects)
+    file(CREATE_LINK ${SOURCE_DIR} ${folder}/subprojects/stack SYMBOLIC)
+  endif()
+endfunction()
+
+# Sets the project in FOLDER up in BUILD with the options given, then builds and tests it.
+function(meson_build folder build)
+  run(${CMAKE_COMMAND} -E env CXX=${CXX_COMPILER} ${MESON} setup ${ARGN} ${build} ${folder})
+  set(setup "${out}")
+  run(${MESON} test -C ${build})
+  set(setup "${setup}" PARENT_SCOPE)
+endfunction()
+
+# As a subproject, where no pkg-config file is found.
+consumer(${WORK_DIR}/subproject TRUE)
+meson_build(${WORK_DIR}/subproject ${WORK_DIR}/subproject-build --wrap-mode=forcefallback)
+if(NOT setup MATCHES "Project version: ${VERSION}")
+  message(FATAL_ERROR "Meson's project is not at version ${VERSION}:\n${setup}")
+endif()
+
+# Installed by CMake, then by Meson, and found through pkg-config alone.
+run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${WORK_DIR}/cmake-prefix --component library)
+run(${CMAKE_COMMAND} -E env CXX=${CXX_COMPILER} ${MESON} setup --prefix ${WORK_DIR}/meson-prefix
+    ${WORK_DIR}/stack-build ${SOURCE_DIR})
+run(${MESON} install -C ${WORK_DIR}/stack-build)
+foreach(file IN ITEMS include/stack/stack.hpp include/stack/stack_gdb.hpp share/stack/stack_printer.py
+        share/stack/stack_lldb.py share/stack/stack.natvis share/doc/stack/copyright
+        share/pkgconfig/stack.pc)
+  if(NOT EXISTS ${WORK_DIR}/meson-prefix/${file})
+    message(FATAL_ERROR "Meson's install has no ${file}, which CMake's has")
+  endif()
+endforeach()
+consumer(${WORK_DIR}/installed FALSE)
+foreach(prefix IN ITEMS cmake-prefix meson-prefix)
+  meson_build(${WORK_DIR}/installed ${WORK_DIR}/installed-build-${prefix} --wrap-mode=nofallback
+    --pkg-config-path=${WORK_DIR}/${prefix}/share/pkgconfig)
+  if(NOT setup MATCHES "Run-time dependency stack found: YES ${VERSION}")
+    message(FATAL_ERROR "pkg-config did not find the stack installed in ${prefix}:\n${setup}")
+  endif()
+endforeach()
