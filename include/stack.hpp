@@ -192,49 +192,37 @@ template <typename Range>
 inline constexpr bool hasSize<Range, std::void_t<decltype(std::size(std::declval<Range&>()))>> =
     true;
 
-// Whether a range owns its items, so that handing over an rvalue of it gives them up: in C++20
-// any range that is neither a view nor borrowed; before, where a view cannot be told, a container
-// with an allocator, or an array.
-#if defined(__cpp_lib_ranges)
+// Whether push_range takes the range, as std::stack's asks it: an input range whose items convert
+// to T. In C++17, as near as the iterators' categories tell it: begin and end, an iterator of the
+// input category, and items that convert.
+#ifdef STACK_DETAIL_CONCEPTS
 template <typename Range>
-inline constexpr bool ownsItems =
-    !std::ranges::view<Range> && !std::ranges::enable_borrowed_range<Range>;
-#else
-template <typename Range, typename = void>
-inline constexpr bool ownsItems = std::is_array_v<Range>;
-template <typename Range>
-inline constexpr bool ownsItems<Range, std::void_t<typename Range::allocator_type>> = true;
-#endif
-template <typename Range>
-inline constexpr bool handsOver =
-    !std::is_lvalue_reference_v<Range> && ownsItems<RemoveCvref<Range>>;
-
-// What an item is built from: the iterator's own reference, or an rvalue of it where the range
-// hands its items over. A value the iterator makes is taken as it is.
-template <bool Move, typename Iterator>
-constexpr decltype(auto) source(const Iterator& it)
+concept HasIterators = requires
 {
-    if constexpr (Move && std::is_lvalue_reference_v<decltype(*it)>)
-        return std::move(*it);
-    else
-        return *it;
-}
-
-// Whether push_range takes the range: one with begin and end, whose items build a T. It answers
-// the same in C++17 and in C++20, where it is a concept.
+    typename access::Begin<Range>;
+    typename access::End<Range>;
+};
+template <typename Range, typename T>
+concept RangeOf = HasIterators<Range> && std::input_iterator<access::Begin<Range>> &&
+    std::sentinel_for<access::End<Range>, access::Begin<Range>> &&
+    std::convertible_to<std::iter_reference_t<access::Begin<Range>>, T>;
+template <typename Range, typename T>
+inline constexpr bool isRangeOf = RangeOf<Range, T>;
+#else
 template <typename Range, typename T, typename = void>
 inline constexpr bool isRangeOf = false;
 template <typename Range, typename T>
-inline constexpr bool isRangeOf<Range, T,
-                                std::void_t<access::Begin<Range>, access::End<Range>,
-                                            decltype(++std::declval<access::Begin<Range>&>()),
-                                            decltype(std::declval<const access::Begin<Range>&>() !=
-                                                     std::declval<const access::End<Range>&>())>> =
-    std::is_constructible_v<T, decltype(source<handsOver<Range>>(
-                                   std::declval<const access::Begin<Range>&>()))>;
+inline constexpr bool
+    isRangeOf<Range, T,
+              std::void_t<access::End<Range>, RequireInputIterator<access::Begin<Range>>,
+                          decltype(++std::declval<access::Begin<Range>&>()),
+                          decltype(std::declval<const access::Begin<Range>&>() !=
+                                   std::declval<const access::End<Range>&>())>> =
+        std::is_convertible_v<decltype(*std::declval<const access::Begin<Range>&>()), T>;
 #ifdef __cpp_concepts
 template <typename Range, typename T>
 concept RangeOf = isRangeOf<Range, T>;
+#endif
 #endif
 
 // Not std::is_constant_evaluated(), which one standard library writes with `if consteval` in
@@ -281,10 +269,18 @@ template <typename Container>
 using RequireContainer = std::enable_if_t<isContainer<Container>>;
 
 #ifdef STACK_DETAIL_THREE_WAY
+// What std::three_way_comparable asks, which not every standard library has: <=>, and == and the
+// relational operators beside it.
 template <typename T>
 concept threeWayComparable = requires(const T& a, const T& b)
 {
     a <=> b;
+    a == b;
+    a != b;
+    a < b;
+    a > b;
+    a <= b;
+    a >= b;
 };
 
 // Orders two items as std::vector's <=> does: by their own <=>, or else by < alone.
@@ -299,11 +295,50 @@ constexpr auto synthThreeWay(const T& x, const T& y)
 }
 #endif
 
+// The N-th of the arguments.
+template <std::size_t N, typename First, typename... Rest>
+constexpr decltype(auto) nth(First&& first, Rest&&... rest) noexcept
+{
+    if constexpr (N == 0)
+        return std::forward<First>(first);
+    else
+        return nth<N - 1>(std::forward<Rest>(rest)...);
+}
+
+// The last argument's type.
+template <typename... Args>
+using Last = RemoveCvref<decltype(nth<sizeof...(Args) - 1>(std::declval<Args>()...))>;
+
+// Whether uses-allocator construction appended an allocator that the item cannot take with the
+// other arguments, which then build it alone.
+template <typename T, typename... Args>
+constexpr bool appendedAllocatorLeftOut() noexcept
+{
+    if constexpr (sizeof...(Args) < 2 || std::is_constructible_v<T, Args...>)
+        return false;
+    else
+        return isAllocator<Last<Args...>>;
+}
+
+struct DropLast {};
+
+// An item copied or moved with the allocator of the record it goes into, where it takes one.
+template <typename T, typename Item, typename Allocator>
+constexpr T itemWithAllocator(Item&& item, const Allocator& allocator)
+{
+    if constexpr (std::is_constructible_v<T, Item, const Allocator&>)
+        return T(std::forward<Item>(item), allocator);
+    else
+        return T(std::forward<Item>(item));
+}
+
 } // namespace stack_detail
 
-// One stack element: the item and a 32-bit field that travels with it unused.
+// One stack element: the item and a 32-bit field that travels with it unused. Without exceptions
+// it carries the stack's ABI tag too, so that no instantiation over the records (std::vector's
+// among them) is one mode's code taken for the other's.
 template <typename T>
-struct qElem {
+struct STACK_DETAIL_MODE_TAG qElem {
     T data{};
     std::int32_t extra = 0;
 
@@ -324,15 +359,53 @@ struct qElem {
 #pragma GCC diagnostic ignored "-Wconversion"
 #pragma GCC diagnostic ignored "-Wsign-conversion"
 #endif
-    template <typename... Args>
+    template <typename... Args,
+              typename = std::enable_if_t<!stack_detail::appendedAllocatorLeftOut<T, Args...>()>>
     constexpr explicit qElem(std::in_place_t /*tag*/,
                              Args&&... args) noexcept(std::is_nothrow_constructible_v<T, Args...>)
         : data(std::forward<Args>(args)...)
     {
     }
+    template <std::size_t... I, typename... Args>
+    constexpr qElem(stack_detail::DropLast /*tag*/, std::index_sequence<I...> /*kept*/,
+                    Args&&... args)
+        : data(stack_detail::nth<I>(std::forward<Args>(args)...)...)
+    {
+    }
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+    template <typename... Args,
+              typename = std::enable_if_t<stack_detail::appendedAllocatorLeftOut<T, Args...>()>,
+              typename = void>
+    constexpr explicit qElem(std::in_place_t /*tag*/, Args&&... args)
+        : qElem(stack_detail::DropLast(), std::make_index_sequence<sizeof...(Args) - 1>(),
+                std::forward<Args>(args)...)
+    {
+    }
+    // A record built by uses-allocator construction (std::pmr's containers,
+    // std::scoped_allocator_adaptor), with the allocator appended: the item takes it where it can.
+    template <typename Allocator>
+    constexpr qElem(const T& item, const Allocator& allocator)
+        : data(stack_detail::itemWithAllocator<T>(item, allocator))
+    {
+    }
+    template <typename Allocator>
+    constexpr qElem(T&& item, const Allocator& allocator)
+        : data(stack_detail::itemWithAllocator<T>(std::move(item), allocator))
+    {
+    }
+    template <typename Allocator>
+    constexpr qElem(const qElem& other, const Allocator& allocator)
+        : data(stack_detail::itemWithAllocator<T>(other.data, allocator)), extra(other.extra)
+    {
+    }
+    template <typename Allocator>
+    constexpr qElem(qElem&& other, const Allocator& allocator)
+        : data(stack_detail::itemWithAllocator<T>(std::move(other.data), allocator)),
+          extra(other.extra)
+    {
+    }
 };
 
 namespace stack_detail {
@@ -525,7 +598,11 @@ public:
     using const_reference = const T&;
 
     constexpr Stack() = default;
-    // The first item ends up at the bottom and the last on top, each copied (or moved) once.
+    // The first item ends up at the bottom and the last on top, each copied (or moved) once. A
+    // template, so that a stack whose allocator has no default constructor can still be
+    // instantiated whole, as std::stack can.
+    template <typename Allocator = records_allocator,
+              typename = std::enable_if_t<std::is_default_constructible_v<Allocator>>>
     STACK_DETAIL_CONSTEXPR Stack(std::initializer_list<T> items) : base(items.begin(), items.end())
     {
     }
@@ -534,10 +611,11 @@ public:
     template <typename InputIterator, typename = stack_detail::RequireInputIterator<InputIterator>>
     STACK_DETAIL_CONSTEXPR Stack(InputIterator first, InputIterator last)
     {
-        append<false>(first, last);
+        append(first, last);
     }
     // As std::stack's constructors from its container: the container's first item at the bottom,
-    // and its allocator as a copy or a move of the container would have it.
+    // and its allocator as a copy or a move of the container would have it. A container handed
+    // over is left empty, as a moved-from vector is.
     STACK_DETAIL_CONSTEXPR explicit Stack(const Container& items)
         : base(items.begin(), items.end(),
                records_allocator(
@@ -549,6 +627,7 @@ public:
         : base(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()),
                records_allocator(items.get_allocator()))
     {
+        items.clear();
     }
 #ifdef __cpp_lib_containers_ranges
     // As push_range into a new stack.
@@ -576,6 +655,7 @@ public:
         : base(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()),
                records_allocator(allocator))
     {
+        items.clear();
     }
     template <typename Allocator, typename = RequireUsable<Allocator>>
     STACK_DETAIL_CONSTEXPR Stack(const Stack& other, const Allocator& allocator)
@@ -596,7 +676,7 @@ public:
                                  const Allocator& allocator)
         : base(records_allocator(allocator))
     {
-        append<false>(first, last);
+        append(first, last);
     }
 #ifdef __cpp_lib_containers_ranges
     template <STACK_DETAIL_RANGE_OF(Range), typename Allocator, typename = RequireUsable<Allocator>>
@@ -610,26 +690,36 @@ public:
 
     Stack(const Stack&) = default;
     Stack(Stack&&) noexcept = default;
-    // Where copying an item can fail, the copy is made aside and only then taken in, so that a
-    // failure leaves the target as it was; where it cannot, std::vector's assignment reuses the
-    // target's room.
-    // Safe for self-assignment both ways: a copy made aside, or std::vector's own assignment.
+    // All or nothing, with the allocator std::vector's assignment leaves: the copy is made aside,
+    // with the allocator the target ends with, and only then taken in whole. The vector's own
+    // assignment, which may free the target's array before it has a new one, is left the work only
+    // where nothing can fail: items whose copy cannot throw, room enough, and no allocator to
+    // change. Safe for self-assignment both ways.
     STACK_DETAIL_CONSTEXPR Stack& operator=(const Stack& other) // NOLINT(cert-oop54-cpp)
     {
-        if constexpr (stack_detail::exceptions && !(std::is_nothrow_copy_constructible_v<T> &&
-                                                    std::is_nothrow_copy_assignable_v<T>)) {
-            // The copy is made with the target's allocator, which the vector's assignment
-            // replaces by the source's where the allocator propagates on copy. It is assigned
-            // rather than copy-constructed: libc++ before 16 leaks the array when an item's copy
-            // fails inside std::vector's copy constructor.
-            Stack copy(base::get_allocator());
-            copy.base::operator=(other);
-            // Takes the copy's array whole: its allocator is the target's own, or one that
-            // propagates.
-            base::operator=(std::move(static_cast<base&>(copy)));
-        } else {
-            base::operator=(other);
+        constexpr bool propagates =
+            std::allocator_traits<records_allocator>::propagate_on_container_copy_assignment::value;
+        constexpr bool copiesCanFail =
+            stack_detail::exceptions &&
+            !(std::is_nothrow_copy_constructible_v<T> && std::is_nothrow_copy_assignable_v<T>);
+        if constexpr (!copiesCanFail) {
+            if (!stack_detail::exceptions ||
+                (other.size() <= base::capacity() &&
+                 (!propagates || base::get_allocator() == other.base::get_allocator()))) {
+                base::operator=(other);
+                return *this;
+            }
         }
+        base copy(propagates ? other.base::get_allocator() : base::get_allocator());
+        copy.assign(other.records().begin(), other.records().end());
+        // Copy-assigned a vector with no items, the target takes the source's allocator, which
+        // cannot fail.
+        if constexpr (propagates) {
+            const base none(other.base::get_allocator());
+            base::operator=(none);
+        }
+        // The allocators are equal now, so the array changes hands whole.
+        base::operator=(std::move(copy));
         return *this;
     }
     // As std::vector's: it cannot throw unless the allocators neither propagate nor always equal.
@@ -778,10 +868,11 @@ public:
     void fromBottom() const&& = delete;
 
     // Pushes the range's items in its order, so that its last ends on top, each built from what
-    // the iterator gives, or moved out of a container handed over as an rvalue. If anything fails,
-    // the items are as they were (the room made may stay). The array does not move while the range
-    // is read, so that a range over this very stack's items, however wrapped, pushes the items it
-    // held before the call.
+    // the iterator gives, as std::stack's push_range builds it: copied, unless the iterator gives
+    // rvalues (std::views::as_rvalue, std::move_iterator). If anything fails, the items are as
+    // they were (the room made may stay). The array does not move while the range is read, so that
+    // a range over this very stack's items, however wrapped, pushes the items it held before the
+    // call, as long as where the range ends does not depend on the stack.
     template <STACK_DETAIL_RANGE_OF(Range)>
     STACK_DETAIL_CONSTEXPR void push_range(Range&& range)
     {
@@ -789,16 +880,15 @@ public:
             if (isViewOf(range, records()))
                 return pushOwn(range);
         }
-        constexpr bool handOver = stack_detail::handsOver<Range>;
         auto first = stack_detail::access::first(range);
         auto last = stack_detail::access::last(range);
         if constexpr (countKnown<Range>) {
             const size_type count = countOf(range, first, last);
             if (count <= base::capacity() - base::size())
-                return pushAll<handOver>(std::move(first), std::move(last));
-            pushAside<handOver>(std::move(first), std::move(last), count);
+                return pushAll(std::move(first), std::move(last));
+            pushAside(std::move(first), std::move(last), count);
         } else {
-            pushAside<handOver>(std::move(first), std::move(last), 0);
+            pushAside(std::move(first), std::move(last), 0);
         }
     }
 
@@ -856,9 +946,8 @@ public:
         using Order = decltype(stack_detail::synthThreeWay(std::declval<const T&>(),
                                                            std::declval<const T&>()));
         for (size_type i = 0; i != a.shared(b); ++i) {
-            // An ordering compares with the literal 0 alone, which is no null pointer.
-            // NOLINTNEXTLINE(modernize-use-nullptr)
-            if (const Order order = stack_detail::synthThreeWay(a.item(i), b.item(i)); order != 0)
+            if (const Order order = stack_detail::synthThreeWay(a.item(i), b.item(i));
+                order != Order::equivalent)
                 return order;
         }
         return Order(a.size() <=> b.size());
@@ -936,12 +1025,12 @@ private:
 
     // Fills a stack that is being built, which no range can read yet: with room made first where
     // the length is known.
-    template <bool Move, typename Iterator, typename Sentinel>
+    template <typename Iterator, typename Sentinel>
     STACK_DETAIL_CONSTEXPR void append(Iterator first, Sentinel last)
     {
         if constexpr (stack_detail::knowsDistance<Iterator, Sentinel>)
             makeRoom(static_cast<size_type>(stack_detail::distanceOf(first, last)));
-        pushAll<Move>(std::move(first), std::move(last));
+        pushAll(std::move(first), std::move(last));
     }
     template <typename Range>
     STACK_DETAIL_CONSTEXPR void appendRange(Range&& range)
@@ -950,34 +1039,34 @@ private:
         auto last = stack_detail::access::last(range);
         if constexpr (countKnown<Range>)
             makeRoom(countOf(range, first, last));
-        pushAll<stack_detail::handsOver<Range>>(std::move(first), std::move(last));
+        pushAll(std::move(first), std::move(last));
     }
 
     // Pushes each item built from what the iterators give; if one fails, none stays.
-    template <bool Move, typename Iterator, typename Sentinel>
+    template <typename Iterator, typename Sentinel>
     STACK_DETAIL_CONSTEXPR void pushAll(Iterator first, Sentinel last)
     {
         allOrNothing([&] {
             for (; first != last; ++first)
-                base::emplace_back(std::in_place, stack_detail::source<Move>(first));
+                base::emplace_back(std::in_place, *first);
         });
     }
 
     // Pushes in place while the array has room; the items that do not fit (expected in all, where
     // known) are built in an array of their own while the range is read, and moved in after.
-    template <bool Move, typename Iterator, typename Sentinel>
+    template <typename Iterator, typename Sentinel>
     STACK_DETAIL_CONSTEXPR void pushAside(Iterator first, Sentinel last, size_type expected)
     {
         allOrNothing([&] {
             const size_type room = base::capacity() - base::size();
             for (; first != last && base::size() != base::capacity(); ++first)
-                base::emplace_back(std::in_place, stack_detail::source<Move>(first));
+                base::emplace_back(std::in_place, *first);
             if (!(first != last)) // as the constraint asks it: a sentinel may have no ==
                 return;
             base aside(base::get_allocator());
             aside.reserve(expected > room ? expected - room : 0);
             for (; first != last; ++first)
-                aside.emplace_back(std::in_place, stack_detail::source<Move>(first));
+                aside.emplace_back(std::in_place, *first);
             makeRoom(aside.size());
             for (qElem<T>& record : aside)
                 base::emplace_back(std::move_if_noexcept(record));
@@ -1030,7 +1119,9 @@ private:
 #else
         // One write, so that no other output can land inside the line. Whether it could be
         // written changes nothing: the program ends either way.
+        // A program may have made the stream fully buffered: the message must be out before abort.
         static_cast<void>(std::fputs(STACK_DETAIL_EMPTY_MESSAGE "\n", stderr));
+        static_cast<void>(std::fflush(stderr));
         std::abort();
 #endif
     }
@@ -1076,6 +1167,13 @@ template <typename InputIterator, typename = stack_detail::RequireInputIterator<
           typename = std::enable_if_t<!std::is_pointer_v<InputIterator>>>
 Stack(std::initializer_list<InputIterator>)
     -> Stack<typename std::iterator_traits<InputIterator>::value_type>;
+
+// A record uses the allocator its item uses, so that uses-allocator construction hands the stack's
+// allocator (a std::pmr resource among them) down to each item, as it does in std::stack over the
+// same vector.
+template <typename T, typename Allocator>
+struct std::uses_allocator<qElem<T>, Allocator> : std::uses_allocator<T, Allocator> {
+};
 
 // As for std::stack: a stack uses an allocator that its container uses, so that allocator-aware
 // code (a std::pmr container of stacks, std::scoped_allocator_adaptor) hands its own down.

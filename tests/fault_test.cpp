@@ -12,6 +12,7 @@
 #if __cplusplus >= 202002L
 #include <ranges>
 #endif
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -214,6 +215,181 @@ TEST(AllocationFailure, OnCopyAssignmentLeavesTheTargetAsItWasAndLeaksNothing)
         }
         EXPECT_GE(failures, 3) << "each of the three copies must have allocated";
     }
+}
+
+// --- Copy assignment under every allocator ------------------------------------------------------
+
+// What a pool has handed out and still has out; allocators that share a pool are equal.
+struct Pool {
+    long made = 0;
+    long live = 0;
+};
+
+// Propagates on copy assignment, move assignment and swap as its parameters say. Its rebinding
+// constructor is explicit, as the allocator requirements allow.
+template <typename T, bool OnCopy, bool OnMove, bool OnSwap>
+struct PoolAllocator {
+    using value_type = T;
+    using propagate_on_container_copy_assignment = std::bool_constant<OnCopy>;
+    using propagate_on_container_move_assignment = std::bool_constant<OnMove>;
+    using propagate_on_container_swap = std::bool_constant<OnSwap>;
+    template <typename U>
+    struct rebind {
+        using other = PoolAllocator<U, OnCopy, OnMove, OnSwap>;
+    };
+
+    explicit PoolAllocator(Pool& used) noexcept : pool(&used) {}
+    template <typename U>
+    explicit PoolAllocator(const PoolAllocator<U, OnCopy, OnMove, OnSwap>& other) noexcept
+        : pool(other.pool)
+    {
+    }
+
+    T* allocate(std::size_t count)
+    {
+        T* memory = static_cast<T*>(::operator new(count * sizeof(T)));
+        ++pool->made;
+        ++pool->live;
+        return memory;
+    }
+    void deallocate(T* memory, std::size_t /*count*/) noexcept
+    {
+        --pool->live;
+        ::operator delete(memory);
+    }
+
+    friend bool operator==(const PoolAllocator& a, const PoolAllocator& b) noexcept
+    {
+        return a.pool == b.pool;
+    }
+    friend bool operator!=(const PoolAllocator& a, const PoolAllocator& b) noexcept
+    {
+        return !(a == b);
+    }
+
+    Pool* pool;
+};
+
+// Every allocation of `target = source` failing in turn, the target with room for the source and
+// without, its allocator equal to the source's and not: a failure leaves the target as it was,
+// and success leaves the allocator where std::vector's assignment leaves it. Every array goes back
+// to the pool it came from, and a target that keeps its allocator takes nothing from the source's.
+template <typename Item, bool OnCopy, bool OnMove, bool OnSwap>
+void checkCopyAssignment(const std::vector<Item>& sourceItems, const std::vector<Item>& before)
+{
+    using Allocator = PoolAllocator<Item, OnCopy, OnMove, OnSwap>;
+    using Pooled = Stack<Item, std::vector<Item, Allocator>>;
+    const std::string traits = std::string(OnCopy ? "copy " : "") + (OnMove ? "move " : "") +
+                               (OnSwap ? "swap " : "") + "propagate";
+    for (const bool equal : {true, false}) {
+        for (const bool room : {true, false}) {
+            for (long index = 0;; ++index) {
+                const std::string where = traits + (equal ? ", equal" : ", unequal") +
+                                          (room ? ", room" : ", no room") + ", failing " +
+                                          std::to_string(index);
+                Pool sourcePool;
+                Pool targetPool;
+                Pool& targetsOwn = equal ? sourcePool : targetPool;
+                bool failed = false;
+                {
+                    Pooled source(sourceItems.begin(), sourceItems.end(), Allocator(sourcePool));
+                    Pooled target(before.begin(), before.end(), Allocator(targetsOwn));
+                    if (room)
+                        target.reserve(sourceItems.size() + 2);
+                    else
+                        target.shrink_to_fit();
+                    const long madeBefore = sourcePool.made;
+                    const long liveBefore = liveAllocations;
+                    try {
+                        const FailAllocation failing(index);
+                        target = source;
+                    } catch (const std::bad_alloc&) {
+                        failed = true;
+                    }
+                    const bool fromSource = failed ? equal : (OnCopy || equal);
+                    EXPECT_EQ(target.get_allocator().pool == &sourcePool, fromSource)
+                        << where << (failed ? ": failed" : ": done")
+                        << ", the allocator should be the " << (fromSource ? "source's" : "target's");
+                    if (!equal && !OnCopy) {
+                        EXPECT_EQ(sourcePool.made, madeBefore)
+                            << where << ": an allocation from the source's allocator";
+                    }
+                    if (failed) {
+                        EXPECT_EQ(liveAllocations, liveBefore) << where;
+                        EXPECT_EQ(contentsOf(target), before) << where;
+                    } else {
+                        EXPECT_EQ(contentsOf(target), sourceItems) << where;
+                    }
+                }
+                EXPECT_EQ(sourcePool.live, 0) << where << ": the source's pool";
+                EXPECT_EQ(targetPool.live, 0) << where << ": the target's pool";
+                if (!failed || ::testing::Test::HasFailure())
+                    break;
+            }
+        }
+    }
+}
+
+template <typename Item>
+void checkCopyAssignmentUnderEveryAllocator(const std::vector<Item>& sourceItems,
+                                            const std::vector<Item>& before)
+{
+    checkCopyAssignment<Item, false, false, false>(sourceItems, before);
+    checkCopyAssignment<Item, false, false, true>(sourceItems, before);
+    checkCopyAssignment<Item, false, true, false>(sourceItems, before);
+    checkCopyAssignment<Item, false, true, true>(sourceItems, before);
+    checkCopyAssignment<Item, true, false, false>(sourceItems, before);
+    checkCopyAssignment<Item, true, false, true>(sourceItems, before);
+    checkCopyAssignment<Item, true, true, false>(sourceItems, before);
+    checkCopyAssignment<Item, true, true, true>(sourceItems, before);
+}
+
+TEST(CopyAssignment, IsAllOrNothingUnderEveryAllocator)
+{
+    // Items whose copy cannot fail, where only the array's allocation can, and items whose copy
+    // allocates.
+    checkCopyAssignmentUnderEveryAllocator<int>({1, 2, 3}, {7});
+    checkCopyAssignmentUnderEveryAllocator<int>({1, 2, 3}, {});
+    checkCopyAssignmentUnderEveryAllocator<std::string>(itemsOfDepth(3), itemsOfDepth(2));
+}
+
+// A copy constructor that cannot throw beside a copy assignment that can: the assignment must
+// not be what fails part way.
+struct AssignmentThrows {
+    int value;
+    static inline bool failing = false;
+
+    explicit AssignmentThrows(int number) noexcept : value(number) {}
+    AssignmentThrows(const AssignmentThrows& other) noexcept = default;
+    AssignmentThrows& operator=(const AssignmentThrows& other)
+    {
+        if (failing)
+            throw std::runtime_error("assignment failed");
+        value = other.value;
+        return *this;
+    }
+    ~AssignmentThrows() = default;
+    friend bool operator==(const AssignmentThrows& a, const AssignmentThrows& b)
+    {
+        return a.value == b.value;
+    }
+};
+
+TEST(CopyAssignment, IsAllOrNothingForItemsWhoseAssignmentThrows)
+{
+    const Stack<AssignmentThrows> source{AssignmentThrows(1), AssignmentThrows(2)};
+    Stack<AssignmentThrows> target{AssignmentThrows(7), AssignmentThrows(8), AssignmentThrows(9)};
+    const auto before = contentsOf(target);
+    AssignmentThrows::failing = true;
+    try {
+        target = source;
+    } catch (const std::runtime_error&) {
+        AssignmentThrows::failing = false;
+        EXPECT_EQ(contentsOf(target), before) << "a failed assignment changed the target";
+        return;
+    }
+    AssignmentThrows::failing = false;
+    EXPECT_EQ(contentsOf(target), contentsOf(source));
 }
 
 // libstdc++ 12's views compile with clang 16 and later only.

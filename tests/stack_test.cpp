@@ -25,6 +25,7 @@ import stack;
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <list>
 #include <memory>
 #if __has_include(<memory_resource>)
@@ -629,6 +630,42 @@ TEST(Stack, ComparesItemsWhoseNamespaceOverloadsEveryOperator)
 #endif
 }
 
+#if defined(STACK_DETAIL_THREE_WAY) && defined(__cpp_lib_three_way_comparison)
+// An item with <=> but no ==: the standard's synthesized three-way comparison takes it as one that
+// has < alone, and orders it with <, as a weak ordering.
+struct OrderedWithoutEquality {
+    double value;
+    friend std::partial_ordering operator<=>(const OrderedWithoutEquality& a,
+                                             const OrderedWithoutEquality& b)
+    {
+        return a.value <=> b.value;
+    }
+};
+template <typename S>
+using OrderOf = decltype(std::declval<const S&>() <=> std::declval<const S&>());
+static_assert(std::is_same_v<OrderOf<Stack<OrderedWithoutEquality>>, std::weak_ordering>);
+static_assert(std::is_same_v<OrderOf<Stack<double>>, std::partial_ordering>);
+static_assert(std::is_same_v<OrderOf<Stack<int>>, std::strong_ordering>);
+// clang with libstdc++ 12 calls std::stack's <=> ambiguous (see compared() below).
+#if !(defined(__clang__) && defined(__GLIBCXX__))
+template <typename T>
+constexpr bool orderedAsStdStack =
+    std::is_same_v<OrderOf<Stack<T>>, OrderOf<std::stack<T, std::vector<T>>>>;
+static_assert(orderedAsStdStack<int> && orderedAsStdStack<double> &&
+              orderedAsStdStack<std::string> && orderedAsStdStack<OrderedWithoutEquality>);
+#endif
+
+TEST(Stack, OrdersItemsWithoutEqualityByLessAsStdStackDoes)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Stack<OrderedWithoutEquality> a{{nan}, {1}};
+    const Stack<OrderedWithoutEquality> b{{nan}, {2}};
+    // NaN is neither less nor greater than NaN, so the second items decide.
+    EXPECT_TRUE((a <=> b) < 0);  // NOLINT(modernize-use-nullptr)
+    EXPECT_FALSE((b <=> a) < 0); // NOLINT(modernize-use-nullptr)
+}
+#endif
+
 // --- Stack in place of std::stack ------------------------------------------------------------
 
 // Code switched from std::stack keeps its meaning, or fails to compile; it never means another
@@ -664,6 +701,20 @@ TEST(Stack, BracesAroundAVectorOrTwoIteratorsMeanWhatTheyMeanToStdStack)
     const Stack words{"a", "b"};
     static_assert(std::is_same_v<decltype(words), const Stack<const char*>>);
     EXPECT_EQ(words.size(), 2U);
+}
+
+// Over std::vector<bool>, std::stack's top() is the vector's proxy; a stack of records can give
+// only a bool&, so a copy of top() is a bool of its own, which changes nothing in the stack.
+TEST(Stack, OfBoolGivesTheTopAsABoolReference)
+{
+    Stack<bool, std::vector<bool>> flags{true};
+    static_assert(std::is_same_v<decltype(flags.top()), bool&>);
+    auto copy = flags.top();
+    copy = false;
+    EXPECT_TRUE(flags.top());
+    EXPECT_FALSE(copy);
+    flags.top() = false;
+    EXPECT_FALSE(flags.top());
 }
 
 TEST(Stack, BracesAroundOneItemThatIsNoContainerHoldThatItem)
@@ -841,6 +892,13 @@ struct BookedAllocator {
 
 template <typename T, bool Propagate = false>
 using BookedStack = Stack<T, std::vector<T, BookedAllocator<T, Propagate>>>;
+} // namespace
+
+// Every member compiles for an allocator that has no default constructor, as std::stack's do.
+template class Stack<std::string, std::vector<std::string, BookedAllocator<std::string, false>>>;
+template class Stack<int, std::vector<int, BookedAllocator<int, true>>>;
+
+namespace {
 static_assert(std::uses_allocator_v<BookedStack<int>, BookedAllocator<int, false>>);
 static_assert(std::uses_allocator_v<BookedStack<int>, BookedAllocator<long, false>>);
 static_assert(!std::uses_allocator_v<BookedStack<int>, std::allocator<int>>);
@@ -945,12 +1003,40 @@ TEST(Allocators, EveryAllocatorExtendedConstructorUsesTheAllocatorGiven)
     const BookedStack<int> fromMovedItems(Ints(items), allocator);
     const BookedStack<int> fromIterators(items.begin(), items.end(), allocator);
     const BookedStack<int> copied(fromContainer, allocator);
-    for (const BookedStack<int>* stack : {&fromItems, &fromMovedItems, &fromIterators, &copied}) {
+    std::vector<const BookedStack<int>*> stacks{&fromItems, &fromMovedItems, &fromIterators,
+                                                &copied};
+#ifdef __cpp_lib_containers_ranges
+    const BookedStack<int> fromRange(std::from_range, items, allocator);
+    stacks.push_back(&fromRange);
+#endif
+    for (const BookedStack<int>* stack : stacks) {
         EXPECT_EQ(stack->get_allocator().books, &books);
         EXPECT_TRUE(std::equal(stack->fromBottom().begin(), stack->fromBottom().end(),
                                items.begin(), items.end()));
     }
 }
+
+// As std::stack's constructors from a container handed over, which move the container whole,
+// the container is left empty, with or without an allocator given.
+TEST(Allocators, AContainerHandedOverIsLeftEmpty)
+{
+    Books books;
+    using Ints = std::vector<int, BookedAllocator<int, false>>;
+    Ints handed({1, 2, 3}, BookedAllocator<int, false>(books));
+    const BookedStack<int> taken(std::move(handed));
+    EXPECT_TRUE(handed.empty()); // NOLINT(bugprone-use-after-move): what it is left as, on purpose
+    Ints again({4, 5}, BookedAllocator<int, false>(books));
+    const BookedStack<int> takenWithAllocator(std::move(again), BookedAllocator<int, false>(books));
+    EXPECT_TRUE(again.empty()); // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(taken.top(), 3);
+    EXPECT_EQ(takenWithAllocator.top(), 5);
+}
+
+// Moving can throw exactly where the vector's moving can: unequal allocators that do not
+// propagate move the items one by one.
+static_assert(std::is_nothrow_move_assignable_v<Stack<int>>);
+static_assert(std::is_nothrow_move_assignable_v<BookedStack<int, true>>);
+static_assert(!std::is_nothrow_move_assignable_v<BookedStack<int, false>>);
 
 TEST(Allocators, DeductionNamesTheVectorWithItsAllocator)
 {
@@ -963,6 +1049,9 @@ TEST(Allocators, DeductionNamesTheVectorWithItsAllocator)
     static_assert(std::is_same_v<decltype(fromParentheses), const BookedStack<int>>);
     const Stack withAllocator(items, BookedAllocator<int, false>(books));
     static_assert(std::is_same_v<decltype(withAllocator), const BookedStack<int>>);
+    // An allocator of another value type still names the container's own type.
+    const Stack withOtherAllocator(items, BookedAllocator<long, false>(books));
+    static_assert(std::is_same_v<decltype(withOtherAllocator), const BookedStack<int>>);
     const std::vector<int> plain{3, 4};
     const Stack fromIterators(plain.begin(), plain.end(), BookedAllocator<int, false>(books));
     static_assert(std::is_same_v<decltype(fromIterators), const BookedStack<int>>);
@@ -1027,6 +1116,81 @@ TEST(Allocators, AMemoryResourceIsHandedDownToEachStackOfAPmrContainer)
     EXPECT_EQ(other.popValue(), 2);
     EXPECT_EQ(*other.tryPop(), 1);
 }
+
+// Counts what it hands out, from the new-and-delete resource.
+class CountingResource : public std::pmr::memory_resource {
+public:
+    long allocations = 0;
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override
+    {
+        ++allocations;
+        return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+    }
+    void do_deallocate(void* memory, std::size_t bytes, std::size_t alignment) override
+    {
+        std::pmr::new_delete_resource()->deallocate(memory, bytes, alignment);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override
+    {
+        return this == &other;
+    }
+};
+
+// Puts the null resource in as the default for as long as it lives: anything that falls back on
+// the default resource fails.
+class NoDefaultResource {
+public:
+    NoDefaultResource() : previous(std::pmr::set_default_resource(std::pmr::null_memory_resource()))
+    {
+    }
+    NoDefaultResource(const NoDefaultResource&) = delete;
+    NoDefaultResource& operator=(const NoDefaultResource&) = delete;
+    ~NoDefaultResource() { std::pmr::set_default_resource(previous); }
+
+private:
+    std::pmr::memory_resource* previous;
+};
+
+// Items that use an allocator get the stack's, as they get the vector's in std::stack over the
+// same vector: every push, emplace, push_range and constructor builds them over its resource.
+TEST(Allocators, PmrItemsGetTheStacksMemoryResource)
+{
+    using PmrStack = Stack<std::pmr::string, std::pmr::vector<std::pmr::string>>;
+    CountingResource counting;
+    const NoDefaultResource noDefault;
+    const std::pmr::polymorphic_allocator<std::pmr::string> allocator(&counting);
+    const std::pmr::string word(48, 'w', &counting);
+    const std::pmr::vector<std::pmr::string> words(3, word, &counting);
+
+    PmrStack stack(allocator);
+    stack.push(word);
+    stack.push(std::pmr::string(48, 'r', &counting));
+    stack.emplace(48, 'e');
+    stack.emplace(word.c_str());
+    stack.push_range(words);
+    stack.shrink_to_fit(); // the range that does not fit is built aside
+    stack.push_range(std::pmr::list<std::pmr::string>(2, word, &counting));
+    stack.shrink_to_fit();
+    stack.push_range(stack.fromTop());
+    const PmrStack fromIterators(words.begin(), words.end(), allocator);
+    const PmrStack fromContainer(words, allocator);
+    const PmrStack copied(stack, allocator);
+    PmrStack assigned(allocator);
+    assigned = stack;
+    std::vector<const PmrStack*> stacks{&stack, &fromIterators, &fromContainer, &copied, &assigned};
+#ifdef __cpp_lib_containers_ranges
+    const PmrStack fromRange(std::from_range, words, allocator);
+    stacks.push_back(&fromRange);
+#endif
+    for (const PmrStack* each : stacks) {
+        for (const std::pmr::string& item : each->fromBottom())
+            EXPECT_EQ(item.get_allocator().resource(), &counting) << item;
+    }
+    EXPECT_EQ(stack.size(), 2U * 9U);
+    EXPECT_GT(counting.allocations, 0);
+}
 #endif
 
 TEST(Stack, HoldsMoveOnlyItems)
@@ -1077,6 +1241,17 @@ struct Failing {
 using FailingCopy = Failing<false>;
 using FailingCopyAndMove = Failing<true>;
 static_assert(!noexcept(std::declval<Stack<FailingCopyAndMove>&>().tryPop()));
+// An item whose move may throw but whose copy cannot is copied out, which cannot fail.
+struct CopiedSafely {
+    CopiedSafely() = default;
+    CopiedSafely(const CopiedSafely& other) noexcept = default;
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor): a move that may throw, on purpose
+    CopiedSafely(CopiedSafely&& /*other*/) noexcept(false) {}
+    CopiedSafely& operator=(const CopiedSafely& other) noexcept = default;
+    CopiedSafely& operator=(CopiedSafely&& /*other*/) noexcept(false) { return *this; }
+    ~CopiedSafely() = default;
+};
+static_assert(noexcept(std::declval<Stack<CopiedSafely>&>().tryPop()));
 
 template <typename Item>
 std::vector<std::string> textsOf(const Stack<Item>& stack)
@@ -1293,6 +1468,13 @@ static_assert(std::ranges::view<TopView> && std::ranges::borrowed_range<TopView>
 static_assert(std::ranges::view<BottomView> && std::ranges::borrowed_range<BottomView>);
 #endif
 
+// Its items can only be moved out: what push_range takes from it must be moved.
+struct MovingRange {
+    std::vector<std::unique_ptr<int>>& items;
+    auto begin() const { return std::make_move_iterator(items.begin()); }
+    auto end() const { return std::make_move_iterator(items.end()); }
+};
+
 // Whether push_range takes a Range, for a stack of Item.
 template <typename Item, typename Range, typename = void>
 constexpr bool pushesRange = false;
@@ -1302,15 +1484,43 @@ constexpr bool pushesRange<
     std::void_t<decltype(std::declval<Stack<Item>&>().push_range(std::declval<Range>()))>> = true;
 struct Unrelated {};
 static_assert(pushesRange<std::string, Strings&>);
-static_assert(pushesRange<std::string, const std::vector<std::string_view>&>);
+// Items that only an explicit conversion makes are refused, as std::stack's constraint refuses
+// them.
+static_assert(!pushesRange<std::string, const std::vector<std::string_view>&>);
 static_assert(
     pushesRange<std::string, const char* const (&)[2]>); // NOLINT(modernize-avoid-c-arrays)
 static_assert(!pushesRange<std::string, std::vector<Unrelated>&>);
 static_assert(!pushesRange<std::string, int>);
 static_assert(!pushesRange<int, std::vector<Unrelated>>);
-// Move-only items come out of a container handed over, and of nothing else.
-static_assert(pushesRange<std::unique_ptr<int>, std::vector<std::unique_ptr<int>>>);
+// Items are built from what the iterator gives, as std::stack builds them: a container handed over
+// is copied, so move-only items come only from an iterator that gives rvalues.
+static_assert(!pushesRange<std::unique_ptr<int>, std::vector<std::unique_ptr<int>>>);
 static_assert(!pushesRange<std::unique_ptr<int>, std::vector<std::unique_ptr<int>>&>);
+static_assert(pushesRange<std::unique_ptr<int>, MovingRange>);
+// Only input ranges, as std::stack's constraint asks: an iterator of another category, one whose
+// items cannot be read, and one of no category at all are refused.
+template <typename Category, typename Reference>
+struct RangeOfCategory {
+    struct iterator {
+        using iterator_category = Category;
+        using value_type = std::string;
+        using difference_type = std::ptrdiff_t;
+        using pointer = std::string*;
+        using reference = Reference;
+        Reference operator*() const;
+        iterator& operator++();
+        iterator operator++(int);
+        bool operator==(const iterator& other) const;
+        bool operator!=(const iterator& other) const;
+    };
+    iterator begin() const;
+    iterator end() const;
+};
+struct NoCategory {};
+static_assert(pushesRange<std::string, RangeOfCategory<std::input_iterator_tag, std::string&>>);
+static_assert(!pushesRange<std::string, RangeOfCategory<std::output_iterator_tag, std::string&>>);
+static_assert(!pushesRange<std::string, RangeOfCategory<std::input_iterator_tag, void>>);
+static_assert(!pushesRange<std::string, RangeOfCategory<NoCategory, std::string&>>);
 #ifdef __cpp_concepts
 // The same answers as a concept sees them.
 template <typename Range>
@@ -1424,13 +1634,6 @@ TEST(Views, ReadMoveOnlyItemsInPlace)
 
 // --- push_range ------------------------------------------------------------------------------
 
-// Its items can only be moved out: what push_range takes from it must be moved.
-struct MovingRange {
-    std::vector<std::unique_ptr<int>>& items;
-    auto begin() const { return std::make_move_iterator(items.begin()); }
-    auto end() const { return std::make_move_iterator(items.end()); }
-};
-
 // The numbers of a text, read once, up to a sentinel that tells the end of the input.
 struct UntilEnd {
     struct End {
@@ -1495,23 +1698,49 @@ TEST(PushRange, CopiesFromLvaluesMovesFromContainersHandedOverAndMovesNothingTha
     EXPECT_EQ(Counted::moves, 1 + 3);
     EXPECT_EQ(full.top().value, 2);
 
-    // A container handed over gives its items up; a range that is no container is only read.
+    // A container handed over is copied, as std::stack's push_range copies it; only an iterator
+    // that gives rvalues moves the items out.
     Counted::reset();
     full.push_range(std::move(items)); // NOLINT(hicpp-invalid-access-moved): read below, on purpose
-    EXPECT_EQ(Counted::copies, 0);
-    std::vector<std::unique_ptr<int>> owners;
-    owners.push_back(std::make_unique<int>(1));
-    owners.push_back(std::make_unique<int>(2));
-    Stack<std::unique_ptr<int>> owned;
-    owned.push_range(std::move(owners));
-    EXPECT_EQ(*owned.popValue(), 2);
-    EXPECT_EQ(*owned.popValue(), 1);
-
+    EXPECT_EQ(Counted::copies, 3);
+    EXPECT_EQ(items.size(), 3U);
+    EXPECT_EQ(items[2].value, 2) << "push_range moved out of a container handed over";
     std::vector<std::unique_ptr<int>> more;
     more.push_back(std::make_unique<int>(3));
+    Stack<std::unique_ptr<int>> owned;
     owned.push_range(MovingRange{more});
     EXPECT_EQ(*owned.top(), 3);
     EXPECT_EQ(more[0], nullptr);
+}
+
+// A range of the caller's own over items it does not own, handed over as an rvalue: it is neither
+// a view nor borrowed, and still only read.
+struct Slice {
+    Strings::iterator b, e;
+    auto begin() const { return b; }
+    auto end() const { return e; }
+};
+
+TEST(PushRange, OnlyReadsARangeThatDoesNotOwnItsItems)
+{
+    Strings words{"alpha", "beta"};
+    Stack<std::string> stack;
+    stack.push_range(Slice{words.begin(), words.end()});
+    EXPECT_EQ(contentsOf(stack), words);
+    EXPECT_EQ(words, (Strings{"alpha", "beta"})) << "push_range moved the range's items out";
+#ifdef __cpp_lib_containers_ranges
+    const Stack<std::string> built(std::from_range, Slice{words.begin(), words.end()});
+    EXPECT_EQ(contentsOf(built), words);
+    Strings handed = words;
+    const Stack<std::string> fromVector(std::from_range, std::move(handed));
+    EXPECT_EQ(handed, words) << "the from_range constructor moved out of a container";
+#endif
+#if defined(__cpp_lib_ranges_as_rvalue)
+    Strings moved = words;
+    stack.push_range(std::views::as_rvalue(moved));
+    EXPECT_EQ(stack.top(), "beta");
+    EXPECT_EQ(moved[1], "") << "as_rvalue did not move the items in";
+#endif
 }
 
 TEST(PushRange, OneItemAtATimeGrowsTheArrayByAFactor)
@@ -1551,6 +1780,20 @@ TEST(PushRange, AViewOfItselfMovesEachItemAlreadyThereOnceAndNoNewOne)
     stack.push_range(stack.fromBottom());
     EXPECT_EQ(Counted::copies, 4);
     EXPECT_EQ(Counted::moves, 4) << "the new items were moved as well, or the old ones twice";
+}
+
+TEST(PushRange, AViewOfItselfThatFitsMovesNothing)
+{
+    Stack<Counted> stack;
+    stack.reserve(10);
+    for (int i = 0; i < 3; ++i)
+        stack.emplace(i);
+    Counted::reset();
+    stack.push_range(stack.fromTop());
+    EXPECT_EQ(Counted::copies, 3);
+    EXPECT_EQ(Counted::moves, 0) << "a view that fits moved the array";
+    EXPECT_EQ(stack.capacity(), 10U);
+    EXPECT_EQ(stack.top().value, 0);
 }
 
 // A range of the user's own over another range's iterators, read as forward iterators or in a
@@ -1781,6 +2024,24 @@ constexpr int pushedAndPopped()
     return popped * 100 + tried.value_or(0) * 10 + (top != nullptr ? *top : 0) + stack.top() * 0;
 }
 static_assert(pushedAndPopped() == 4 * 100 + 3 * 10 + 2);
+
+// A literal item whose copy may throw, as far as its declaration says: taking it out asks the
+// count of exceptions in flight at run time, never in a constant expression.
+struct MayThrowLiteral {
+    int value;
+    constexpr explicit MayThrowLiteral(int number) : value(number) {}
+    constexpr MayThrowLiteral(const MayThrowLiteral& other) noexcept(false) : value(other.value) {}
+    constexpr MayThrowLiteral& operator=(const MayThrowLiteral& other) noexcept(false) = default;
+    constexpr ~MayThrowLiteral() = default;
+};
+constexpr int poppedMayThrow()
+{
+    Stack<MayThrowLiteral> stack{MayThrowLiteral(1), MayThrowLiteral(2)};
+    const int popped = stack.popValue().value;
+    const std::optional<MayThrowLiteral> tried = stack.tryPop();
+    return popped * 10 + (tried ? tried->value : 0) + static_cast<int>(stack.size()) * 100;
+}
+static_assert(poppedMayThrow() == 21);
 
 constexpr bool viewedComparedSwappedAndEmptied()
 {
