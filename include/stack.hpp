@@ -295,43 +295,6 @@ constexpr auto synthThreeWay(const T& x, const T& y)
 }
 #endif
 
-// The N-th of the arguments.
-template <std::size_t N, typename First, typename... Rest>
-constexpr decltype(auto) nth(First&& first, Rest&&... rest) noexcept
-{
-    if constexpr (N == 0)
-        return std::forward<First>(first);
-    else
-        return nth<N - 1>(std::forward<Rest>(rest)...);
-}
-
-// The last argument's type.
-template <typename... Args>
-using Last = RemoveCvref<decltype(nth<sizeof...(Args) - 1>(std::declval<Args>()...))>;
-
-// Whether uses-allocator construction appended an allocator that the item cannot take with the
-// other arguments, which then build it alone.
-template <typename T, typename... Args>
-constexpr bool appendedAllocatorLeftOut() noexcept
-{
-    if constexpr (sizeof...(Args) < 2 || std::is_constructible_v<T, Args...>)
-        return false;
-    else
-        return isAllocator<Last<Args...>>;
-}
-
-struct DropLast {};
-
-// An item copied or moved with the allocator of the record it goes into, where it takes one.
-template <typename T, typename Item, typename Allocator>
-constexpr T itemWithAllocator(Item&& item, const Allocator& allocator)
-{
-    if constexpr (std::is_constructible_v<T, Item, const Allocator&>)
-        return T(std::forward<Item>(item), allocator);
-    else
-        return T(std::forward<Item>(item));
-}
-
 } // namespace stack_detail
 
 // One stack element: the item and a 32-bit field that travels with it unused. Without exceptions
@@ -359,51 +322,33 @@ struct STACK_DETAIL_MODE_TAG qElem {
 #pragma GCC diagnostic ignored "-Wconversion"
 #pragma GCC diagnostic ignored "-Wsign-conversion"
 #endif
-    template <typename... Args,
-              typename = std::enable_if_t<!stack_detail::appendedAllocatorLeftOut<T, Args...>()>>
+    template <typename... Args>
     constexpr explicit qElem(std::in_place_t /*tag*/,
                              Args&&... args) noexcept(std::is_nothrow_constructible_v<T, Args...>)
         : data(std::forward<Args>(args)...)
     {
     }
-    template <std::size_t... I, typename... Args>
-    constexpr qElem(stack_detail::DropLast /*tag*/, std::index_sequence<I...> /*kept*/,
-                    Args&&... args)
-        : data(stack_detail::nth<I>(std::forward<Args>(args)...)...)
-    {
-    }
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
-    template <typename... Args,
-              typename = std::enable_if_t<stack_detail::appendedAllocatorLeftOut<T, Args...>()>,
-              typename = void>
-    constexpr explicit qElem(std::in_place_t /*tag*/, Args&&... args)
-        : qElem(stack_detail::DropLast(), std::make_index_sequence<sizeof...(Args) - 1>(),
-                std::forward<Args>(args)...)
-    {
-    }
     // A record built by uses-allocator construction (std::pmr's containers,
-    // std::scoped_allocator_adaptor), with the allocator appended: the item takes it where it can.
+    // std::scoped_allocator_adaptor), with the allocator appended, which the item takes last.
     template <typename Allocator>
-    constexpr qElem(const T& item, const Allocator& allocator)
-        : data(stack_detail::itemWithAllocator<T>(item, allocator))
+    constexpr qElem(const T& item, const Allocator& allocator) : data(item, allocator)
     {
     }
     template <typename Allocator>
-    constexpr qElem(T&& item, const Allocator& allocator)
-        : data(stack_detail::itemWithAllocator<T>(std::move(item), allocator))
+    constexpr qElem(T&& item, const Allocator& allocator) : data(std::move(item), allocator)
     {
     }
     template <typename Allocator>
     constexpr qElem(const qElem& other, const Allocator& allocator)
-        : data(stack_detail::itemWithAllocator<T>(other.data, allocator)), extra(other.extra)
+        : data(other.data, allocator), extra(other.extra)
     {
     }
     template <typename Allocator>
     constexpr qElem(qElem&& other, const Allocator& allocator)
-        : data(stack_detail::itemWithAllocator<T>(std::move(other.data), allocator)),
-          extra(other.extra)
+        : data(std::move(other.data), allocator), extra(other.extra)
     {
     }
 };
