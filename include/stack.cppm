@@ -3,6 +3,7 @@
 // header in one file and import the module in another.
 module;
 
+#define STACK_DETAIL_MODULE
 #include "stack.hpp"
 
 export module stack;
@@ -16,3 +17,8 @@ export namespace stack_detail {
 using stack_detail::ItemIterator;
 using stack_detail::ItemView;
 } // namespace stack_detail
+
+// Where the library formats ranges, importers format a stack as std::stack.
+#ifdef STACK_DETAIL_FORMATTER
+STACK_DETAIL_FORMATTER
+#endif

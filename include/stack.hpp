@@ -1127,6 +1127,25 @@ struct std::uses_allocator<Stack<T, Container>, Allocator>
     : std::bool_constant<stack_detail::usesAllocator<Container, Allocator>> {
 };
 
+// As std::stack is formatted where the library formats ranges: its items from the bottom up, as
+// their container would be. A macro, so that the module can declare it where its importers reach
+// it, in its own purview.
+#if defined(__cpp_lib_format_ranges)
+#include <format>
+#define STACK_DETAIL_FORMATTER                                                                     \
+    template <typename T, typename Container, typename CharT>                                      \
+    struct std::formatter<Stack<T, Container>, CharT> : std::range_formatter<T, CharT> {           \
+        template <typename FormatContext>                                                          \
+        auto format(const Stack<T, Container>& stack, FormatContext& context) const                \
+        {                                                                                          \
+            return std::range_formatter<T, CharT>::format(stack.fromBottom(), context);            \
+        }                                                                                          \
+    };
+#ifndef STACK_DETAIL_MODULE
+STACK_DETAIL_FORMATTER
+#endif
+#endif
+
 // GDB's view of a stack, which the program carries for GDB to find; a header copied alone into a
 // project goes without it.
 #if __has_include("stack_gdb.hpp")

@@ -252,8 +252,11 @@ struct PoolAllocator {
         ++pool->live;
         return memory;
     }
+    // libc++ hands back the null pointer of a vector that never allocated.
     void deallocate(T* memory, std::size_t /*count*/) noexcept
     {
+        if (memory == nullptr)
+            return;
         --pool->live;
         ::operator delete(memory);
     }
@@ -354,17 +357,19 @@ TEST(CopyAssignment, IsAllOrNothingUnderEveryAllocator)
 }
 
 // A copy constructor that cannot throw beside a copy assignment that can: the assignment must
-// not be what fails part way.
+// not be what fails part way. The assignments after failAfter more throw.
 struct AssignmentThrows {
     int value;
-    static inline bool failing = false;
+    static inline int failAfter = -1;
 
     explicit AssignmentThrows(int number) noexcept : value(number) {}
     AssignmentThrows(const AssignmentThrows& other) noexcept = default;
     AssignmentThrows& operator=(const AssignmentThrows& other)
     {
-        if (failing)
+        if (failAfter == 0)
             throw std::runtime_error("assignment failed");
+        if (failAfter > 0)
+            --failAfter;
         value = other.value;
         return *this;
     }
@@ -380,15 +385,15 @@ TEST(CopyAssignment, IsAllOrNothingForItemsWhoseAssignmentThrows)
     const Stack<AssignmentThrows> source{AssignmentThrows(1), AssignmentThrows(2)};
     Stack<AssignmentThrows> target{AssignmentThrows(7), AssignmentThrows(8), AssignmentThrows(9)};
     const auto before = contentsOf(target);
-    AssignmentThrows::failing = true;
+    AssignmentThrows::failAfter = 1;
     try {
         target = source;
     } catch (const std::runtime_error&) {
-        AssignmentThrows::failing = false;
+        AssignmentThrows::failAfter = -1;
         EXPECT_EQ(contentsOf(target), before) << "a failed assignment changed the target";
         return;
     }
-    AssignmentThrows::failing = false;
+    AssignmentThrows::failAfter = -1;
     EXPECT_EQ(contentsOf(target), contentsOf(source));
 }
 

@@ -7,6 +7,9 @@ int main()
     Stack<std::string> words{"first", "second"};
     const std::string top = words.popValue();
     std::println("{} {}", top, words.size());
+    // Formatted as std::stack is: the items from the bottom up.
+    if (std::format("{}", words) != R"(["first"])")
+        return 1;
     try {
         words.pop();
         words.pop();
