@@ -1,6 +1,40 @@
 // A checked last-in, first-out stack over std::vector, its element record and its error.
 #pragma once
 
+// Synopsis (what each member promises: docs/members.md)
+//
+//   class EmptyKorrowException : public std::runtime_error;        // "The stack is empty."
+//   template <class T> struct qElem { T data; std::int32_t extra; }; // one element
+//
+//   template <class T, class Container = std::vector<T>>           // a vector of T, any allocator
+//   class Stack : private std::vector<qElem<T>, Allocator rebound to qElem<T>> {
+//   public:
+//       using value_type, container_type, allocator_type, size_type, reference, const_reference;
+//
+//       Stack();  Stack{a, b, c};  Stack(first, last);  Stack(std::from_range, range);
+//       explicit Stack(const Container&);  explicit Stack(Container&&);
+//       Stack(..., const Alloc&);                 // each of these but the braces, and copy, move
+//       Stack(const Stack&);  Stack(Stack&&);  operator=(const Stack&);  operator=(Stack&&);
+//       allocator_type get_allocator() const;
+//
+//       bool empty() const;  size_type size() const;  size_type capacity() const;
+//       void reserve(size_type);  void shrink_to_fit();  void clear();
+//
+//       void push(const T&);  void push(T&&);  reference emplace(Args&&...);
+//       void push_range(Range&&);                 // the range's last item on top
+//       reference top();  const_reference top() const;  // EmptyKorrowException when empty
+//       void pop();  T popValue();                // EmptyKorrowException when empty
+//       T* tryTop();  const T* tryTop() const;    // nullptr when empty
+//       std::optional<T> tryPop();                // std::nullopt when empty
+//       Stack& pushChained(item);  Stack& popChained(const T& ignored);
+//       void swap(Stack&);  friend void swap(Stack&, Stack&);
+//       View fromTop() const&;  View fromBottom() const&;  // read-only views of the items in place
+//
+//       friend ==, !=, <, <=, >, >=, and <=> in C++20;  // the items from the bottom up
+//   };
+//   std::stack's deduction guides;  std::uses_allocator<Stack<T, C>, Alloc>;
+//   std::formatter<Stack<T, C>>, where the standard library formats ranges.
+
 // Everything below is C++17; an older standard gets this one line rather than pages of errors.
 #if !(__cplusplus >= 201703L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201703L))
 #error "stack.hpp needs C++17 or later (-std=c++17, or /std:c++17 with MSVC)"

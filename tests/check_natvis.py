@@ -24,7 +24,7 @@ def main(natvis_path, header_path):
 
     with open(header_path, encoding="utf-8") as header_file:
         header = header_file.read()
-    record = re.search(r"struct (?:\w+ )?qElem \{(.*?)\n\};", header, re.S)
+    record = re.search(r"^struct (?:\w+ )?qElem \{(.*?)\n\};", header, re.S | re.M)
     record_members = set(re.findall(r"^    \S+ (\w+)(?:\{\}| = )", record.group(1), re.M))
     known = STL_VECTOR_MEMBERS | record_members
 
