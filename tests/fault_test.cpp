@@ -1,4 +1,5 @@
 // Fails each allocation of one push or pop in turn and checks that nothing changed or leaked.
+#include "pool_allocator.hpp"
 #include "stack.hpp"
 #include "support.hpp"
 
@@ -219,60 +220,6 @@ TEST(AllocationFailure, OnCopyAssignmentLeavesTheTargetAsItWasAndLeaksNothing)
 
 // --- Copy assignment under every allocator ------------------------------------------------------
 
-// What a pool has handed out and still has out; allocators that share a pool are equal.
-struct Pool {
-    long made = 0;
-    long live = 0;
-};
-
-// Propagates on copy assignment, move assignment and swap as its parameters say. Its rebinding
-// constructor is explicit, as the allocator requirements allow.
-template <typename T, bool OnCopy, bool OnMove, bool OnSwap>
-struct PoolAllocator {
-    using value_type = T;
-    using propagate_on_container_copy_assignment = std::bool_constant<OnCopy>;
-    using propagate_on_container_move_assignment = std::bool_constant<OnMove>;
-    using propagate_on_container_swap = std::bool_constant<OnSwap>;
-    template <typename U>
-    struct rebind {
-        using other = PoolAllocator<U, OnCopy, OnMove, OnSwap>;
-    };
-
-    explicit PoolAllocator(Pool& used) noexcept : pool(&used) {}
-    template <typename U>
-    explicit PoolAllocator(const PoolAllocator<U, OnCopy, OnMove, OnSwap>& other) noexcept
-        : pool(other.pool)
-    {
-    }
-
-    T* allocate(std::size_t count)
-    {
-        T* memory = static_cast<T*>(::operator new(count * sizeof(T)));
-        ++pool->made;
-        ++pool->live;
-        return memory;
-    }
-    // libc++ hands back the null pointer of a vector that never allocated.
-    void deallocate(T* memory, std::size_t /*count*/) noexcept
-    {
-        if (memory == nullptr)
-            return;
-        --pool->live;
-        ::operator delete(memory);
-    }
-
-    friend bool operator==(const PoolAllocator& a, const PoolAllocator& b) noexcept
-    {
-        return a.pool == b.pool;
-    }
-    friend bool operator!=(const PoolAllocator& a, const PoolAllocator& b) noexcept
-    {
-        return !(a == b);
-    }
-
-    Pool* pool;
-};
-
 // Every allocation of `target = source` failing in turn, the target with room for the source and
 // without, its allocator equal to the source's and not: a failure leaves the target as it was,
 // and success leaves the allocator where std::vector's assignment leaves it. Every array goes back
@@ -312,7 +259,8 @@ void checkCopyAssignment(const std::vector<Item>& sourceItems, const std::vector
                     const bool fromSource = failed ? equal : (OnCopy || equal);
                     EXPECT_EQ(target.get_allocator().pool == &sourcePool, fromSource)
                         << where << (failed ? ": failed" : ": done")
-                        << ", the allocator should be the " << (fromSource ? "source's" : "target's");
+                        << ", the allocator should be the "
+                        << (fromSource ? "source's" : "target's");
                     if (!equal && !OnCopy) {
                         EXPECT_EQ(sourcePool.made, madeBefore)
                             << where << ": an allocation from the source's allocator";
@@ -364,7 +312,8 @@ struct AssignmentThrows {
 
     explicit AssignmentThrows(int number) noexcept : value(number) {}
     AssignmentThrows(const AssignmentThrows& other) noexcept = default;
-    AssignmentThrows& operator=(const AssignmentThrows& other)
+    // Safe for self-assignment: it copies one int.
+    AssignmentThrows& operator=(const AssignmentThrows& other) // NOLINT(cert-oop54-cpp)
     {
         if (failAfter == 0)
             throw std::runtime_error("assignment failed");

@@ -713,6 +713,7 @@ TEST(Stack, OfBoolGivesTheTopAsABoolReference)
     Stack<bool, std::vector<bool>> flags{true};
     static_assert(std::is_same_v<decltype(flags.top()), bool&>);
     auto copy = flags.top();
+    EXPECT_TRUE(copy);
     copy = false;
     EXPECT_TRUE(flags.top());
     EXPECT_FALSE(copy);
@@ -1723,10 +1724,12 @@ TEST(PushRange, CopiesFromLvaluesMovesFromContainersHandedOverAndMovesNothingTha
     // A container handed over is copied, as std::stack's push_range copies it; only an iterator
     // that gives rvalues moves the items out.
     Counted::reset();
-    full.push_range(std::move(items)); // NOLINT(hicpp-invalid-access-moved): read below, on purpose
+    full.push_range(std::move(items));
     EXPECT_EQ(Counted::copies, 3);
+    // NOLINTBEGIN(bugprone-use-after-move): what push_range left of it, read on purpose
     EXPECT_EQ(items.size(), 3U);
     EXPECT_EQ(items[2].value, 2) << "push_range moved out of a container handed over";
+    // NOLINTEND(bugprone-use-after-move)
     std::vector<std::unique_ptr<int>> more;
     more.push_back(std::make_unique<int>(3));
     Stack<std::unique_ptr<int>> owned;
@@ -2052,6 +2055,8 @@ static_assert(pushedAndPopped() == 4 * 100 + 3 * 10 + 2);
 struct MayThrowLiteral {
     int value;
     constexpr explicit MayThrowLiteral(int number) : value(number) {}
+    // Not defaulted: a defaulted copy would be noexcept, which the case must not be.
+    // NOLINTNEXTLINE(modernize-use-equals-default)
     constexpr MayThrowLiteral(const MayThrowLiteral& other) noexcept(false) : value(other.value) {}
     constexpr MayThrowLiteral& operator=(const MayThrowLiteral& other) noexcept(false) = default;
     constexpr ~MayThrowLiteral() = default;

@@ -7,6 +7,8 @@
 // as it is. At the end no item and no allocation may be left.
 #include "stack.hpp"
 
+#include "../pool_allocator.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -96,61 +98,6 @@ struct Item {
     friend bool operator<(const Item& a, const Item& b) { return a.value < b.value; }
 };
 
-// What an allocator hands out; allocators that share a pool are equal.
-struct Pool {
-    long live = 0;
-};
-inline int allocationCountdown = -1; // allocations left before one fails; -1: none fails
-
-template <typename T, bool OnCopy, bool OnMove, bool OnSwap>
-struct FuzzAllocator {
-    using value_type = T;
-    using propagate_on_container_copy_assignment = std::bool_constant<OnCopy>;
-    using propagate_on_container_move_assignment = std::bool_constant<OnMove>;
-    using propagate_on_container_swap = std::bool_constant<OnSwap>;
-    template <typename U>
-    struct rebind {
-        using other = FuzzAllocator<U, OnCopy, OnMove, OnSwap>;
-    };
-
-    explicit FuzzAllocator(Pool& used) noexcept : pool(&used) {}
-    template <typename U>
-    explicit FuzzAllocator(const FuzzAllocator<U, OnCopy, OnMove, OnSwap>& other) noexcept
-        : pool(other.pool)
-    {
-    }
-
-    T* allocate(std::size_t count)
-    {
-        if (allocationCountdown == 0) {
-            allocationCountdown = -1;
-            throw std::bad_alloc();
-        }
-        if (allocationCountdown > 0)
-            --allocationCountdown;
-        ++pool->live;
-        return static_cast<T*>(::operator new(count * sizeof(T)));
-    }
-    void deallocate(T* memory, std::size_t /*count*/) noexcept
-    {
-        if (memory == nullptr)
-            return;
-        --pool->live;
-        ::operator delete(memory);
-    }
-
-    friend bool operator==(const FuzzAllocator& a, const FuzzAllocator& b) noexcept
-    {
-        return a.pool == b.pool;
-    }
-    friend bool operator!=(const FuzzAllocator& a, const FuzzAllocator& b) noexcept
-    {
-        return !(a == b);
-    }
-
-    Pool* pool;
-};
-
 int valueOf(const Item& item)
 {
     return item.value;
@@ -209,7 +156,7 @@ private:
 template <typename T, bool OnCopy, bool OnMove, bool OnSwap>
 class Session {
 public:
-    using Allocator = FuzzAllocator<T, OnCopy, OnMove, OnSwap>;
+    using Allocator = PoolAllocator<T, OnCopy, OnMove, OnSwap>;
     using Items = std::vector<T, Allocator>;
     using FuzzStack = Stack<T, Items>;
     static constexpr std::size_t stacks = 3;
@@ -238,7 +185,7 @@ public:
     ~Session()
     {
         Item::countdown = -1;
-        allocationCountdown = -1;
+        poolAllocationCountdown = -1;
         for (auto& stack : stack_)
             stack.reset();
         check(Item::live == 0, "items left alive");
@@ -325,7 +272,7 @@ private:
                 const std::vector<std::vector<int>>& before)
     {
         Item::countdown = -1;
-        allocationCountdown = -1;
+        poolAllocationCountdown = -1;
         for (std::size_t i = 0; i < stacks; ++i) {
             model_[i] = before[i];
             if (!strong && (i == a || i == b))
@@ -522,7 +469,7 @@ private:
             break;
         case 21:
         case 22:
-            allocationCountdown = input_.byte() % 8;
+            poolAllocationCountdown = input_.byte() % 8;
             break;
         default:
             popFrom(a, 0);
