@@ -219,6 +219,13 @@ constexpr End<Range> last(Range& range)
 }
 } // namespace access
 
+// Whether std::data tells where a range's items lie, one after another: arrays, vectors, strings.
+template <typename Range, typename = void>
+inline constexpr bool hasData = false;
+template <typename Range>
+inline constexpr bool hasData<Range, std::void_t<decltype(std::data(std::declval<Range&>()))>> =
+    std::is_pointer_v<decltype(std::data(std::declval<Range&>()))>;
+
 // Whether std::size tells how many items a range holds: arrays and containers.
 template <typename Range, typename = void>
 inline constexpr bool hasSize = false;
@@ -347,6 +354,18 @@ struct STACK_DETAIL_MODE_TAG qElem {
     constexpr explicit qElem(T&& item) noexcept(std::is_nothrow_move_constructible_v<T>)
         : data(std::move(item))
     {
+    }
+    // Assigning an item gives the record that item, and keeps its other field, as a vector that
+    // inserts a range into its middle assigns it.
+    constexpr qElem& operator=(const T& item)
+    {
+        data = item;
+        return *this;
+    }
+    constexpr qElem& operator=(T&& item) noexcept(std::is_nothrow_move_assignable_v<T>)
+    {
+        data = std::move(item);
+        return *this;
     }
     // Builds the item itself from the arguments, so that emplace needs no temporary T. What the
     // arguments convert to is the caller's choice, as with std::vector::emplace_back, so the
@@ -582,8 +601,9 @@ public:
     // instantiated whole, as std::stack can.
     template <typename Allocator = records_allocator,
               typename = std::enable_if_t<std::is_default_constructible_v<Allocator>>>
-    STACK_DETAIL_CONSTEXPR Stack(std::initializer_list<T> items) : base(items.begin(), items.end())
+    STACK_DETAIL_CONSTEXPR Stack(std::initializer_list<T> items)
     {
+        append(items.begin(), items.end());
     }
     // Each item is built in place from what the iterator gives, as emplace builds it, so that
     // items made by an explicit conversion are taken as std::vector takes them.
@@ -594,18 +614,20 @@ public:
     }
     // As std::stack's constructors from its container: the container's first item at the bottom,
     // and its allocator as a copy or a move of the container would have it. A container handed
-    // over is left empty, as a moved-from vector is.
+    // over is left empty, as a moved-from vector is. Each constructor makes the vector first and
+    // only then adds the items, so that a failed copy frees the array: libc++ before 16 leaks it
+    // when an item's copy fails inside std::vector's own constructors.
     STACK_DETAIL_CONSTEXPR explicit Stack(const Container& items)
-        : base(items.begin(), items.end(),
-               records_allocator(
-                   std::allocator_traits<allocator_type>::select_on_container_copy_construction(
-                       items.get_allocator())))
+        : base(records_allocator(
+              std::allocator_traits<allocator_type>::select_on_container_copy_construction(
+                  items.get_allocator())))
     {
+        append(items.begin(), items.end());
     }
     STACK_DETAIL_CONSTEXPR explicit Stack(Container&& items)
-        : base(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()),
-               records_allocator(items.get_allocator()))
+        : base(records_allocator(items.get_allocator()))
     {
+        append(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
         items.clear();
     }
 #ifdef __cpp_lib_containers_ranges
@@ -626,27 +648,36 @@ public:
     }
     template <typename Allocator, typename = RequireUsable<Allocator>>
     STACK_DETAIL_CONSTEXPR Stack(const Container& items, const Allocator& allocator)
-        : base(items.begin(), items.end(), records_allocator(allocator))
+        : base(records_allocator(allocator))
     {
+        append(items.begin(), items.end());
     }
     template <typename Allocator, typename = RequireUsable<Allocator>>
     STACK_DETAIL_CONSTEXPR Stack(Container&& items, const Allocator& allocator)
-        : base(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()),
-               records_allocator(allocator))
+        : base(records_allocator(allocator))
     {
+        append(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
         items.clear();
     }
     template <typename Allocator, typename = RequireUsable<Allocator>>
     STACK_DETAIL_CONSTEXPR Stack(const Stack& other, const Allocator& allocator)
-        : base(other.records(), records_allocator(allocator))
+        : base(records_allocator(allocator))
     {
+        appendRecords(other.records().begin(), other.records().end());
     }
     // With an allocator that does not equal the other stack's, the items move one by one, as
     // std::vector moves them.
     template <typename Allocator, typename = RequireUsable<Allocator>>
     STACK_DETAIL_CONSTEXPR Stack(Stack&& other, const Allocator& allocator)
-        : base(static_cast<base&&>(other), records_allocator(allocator))
+        : base(records_allocator(allocator))
     {
+        if (base::get_allocator() == other.base::get_allocator()) {
+            base::swap(other);
+            return;
+        }
+        appendRecords(std::make_move_iterator(other.base::begin()),
+                      std::make_move_iterator(other.base::end()));
+        other.base::clear();
     }
     template <typename InputIterator, typename Allocator,
               typename = stack_detail::RequireInputIterator<InputIterator>,
@@ -667,7 +698,12 @@ public:
     }
 #endif
 
-    Stack(const Stack&) = default;
+    STACK_DETAIL_CONSTEXPR Stack(const Stack& other)
+        : base(std::allocator_traits<records_allocator>::select_on_container_copy_construction(
+              other.base::get_allocator()))
+    {
+        appendRecords(other.records().begin(), other.records().end());
+    }
     Stack(Stack&&) noexcept = default;
     // All or nothing, with the allocator std::vector's assignment leaves: the copy is made aside,
     // with the allocator the target ends with, and only then taken in whole. The vector's own
@@ -865,6 +901,14 @@ public:
             const size_type count = countOf(range, first, last);
             if (count <= base::capacity() - base::size())
                 return pushAll(std::move(first), std::move(last));
+            // A contiguous range whose items lie outside the array cannot read the stack's: the
+            // array may grow first.
+            if constexpr (stack_detail::hasData<Range>) {
+                if (!mayRead(std::data(range), count)) {
+                    makeRoom(count);
+                    return pushAll(std::move(first), std::move(last));
+                }
+            }
             pushAside(std::move(first), std::move(last), count);
         } else {
             pushAside(std::move(first), std::move(last), 0);
@@ -1021,14 +1065,39 @@ private:
         pushAll(std::move(first), std::move(last));
     }
 
-    // Pushes each item built from what the iterators give; if one fails, none stays.
+    // Pushes each item built from what the iterators give; if one fails, none stays. Items that
+    // are already Ts, read by forward iterators, go in as the vector inserts a range at its end,
+    // in one loop that the compiler sees whole (its insertion in the middle, which is never taken,
+    // asks the items to be assignable); any other is built in place from what the iterator gives.
     template <typename Iterator, typename Sentinel>
     STACK_DETAIL_CONSTEXPR void pushAll(Iterator first, Sentinel last)
     {
-        allOrNothing([&] {
-            for (; first != last; ++first)
-                base::emplace_back(std::in_place, *first);
-        });
+        if constexpr (std::is_same_v<Iterator, Sentinel> &&
+                      stack_detail::isForwardIterator<Iterator> &&
+                      std::is_same_v<stack_detail::RemoveCvref<decltype(*first)>, T> &&
+                      std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>) {
+            allOrNothing([&] { base::insert(base::end(), first, last); });
+        } else {
+            allOrNothing([&] {
+                for (; first != last; ++first)
+                    base::emplace_back(std::in_place, *first);
+            });
+        }
+    }
+
+    // Whether a contiguous range may hold items of this stack's array: where addresses cannot be
+    // compared, as in a constant expression, it may.
+    template <typename Item>
+    STACK_DETAIL_CONSTEXPR bool mayRead(const Item* items, size_type count) const noexcept
+    {
+        if (stack_detail::constantEvaluated())
+            return true;
+        // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): addresses, only compared
+        const auto begin = reinterpret_cast<std::uintptr_t>(base::data());
+        const auto first = reinterpret_cast<std::uintptr_t>(items);
+        // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+        return first < begin + base::capacity() * sizeof(qElem<T>) &&
+               begin < first + count * sizeof(Item);
     }
 
     // Pushes in place while the array has room; the items that do not fit (expected in all, where
@@ -1050,6 +1119,20 @@ private:
             for (qElem<T>& record : aside)
                 base::emplace_back(std::move_if_noexcept(record));
         });
+    }
+
+    // Copies or moves records into a stack that is being built, as the iterators give them; the
+    // vector is made first, so that its destructor frees the array if a copy fails.
+    template <typename Iterator>
+    STACK_DETAIL_CONSTEXPR void appendRecords(Iterator first, Iterator last)
+    {
+        if constexpr (std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>) {
+            base::insert(base::end(), first, last);
+        } else {
+            base::reserve(static_cast<size_type>(last - first));
+            for (; first != last; ++first)
+                base::emplace_back(*first);
+        }
     }
 
     // Runs pushes, and takes off whatever it pushed if it fails.

@@ -346,6 +346,23 @@ TEST(CopyAssignment, IsAllOrNothingForItemsWhoseAssignmentThrows)
     EXPECT_EQ(contentsOf(target), contentsOf(source));
 }
 
+// A range over another container's items cannot read the stack's: it is built with one
+// allocation, as std::vector builds it, and pushed without an array aside.
+TEST(Allocations, ARangeOverAnotherContainerIsPushedWithOneAllocation)
+{
+    const std::vector<int> numbers(1000, 7);
+    long before = allocationsMade;
+    const Stack<int> built(numbers.begin(), numbers.end());
+    EXPECT_EQ(allocationsMade - before, 1);
+    Stack<int> pushed{1};
+    pushed.shrink_to_fit();
+    before = allocationsMade;
+    pushed.push_range(numbers);
+    EXPECT_EQ(allocationsMade - before, 1) << "the range was built aside";
+    EXPECT_EQ(pushed.size(), 1001U);
+    EXPECT_EQ(built.size(), 1000U);
+}
+
 // libstdc++ 12's views compile with clang 16 and later only.
 #if defined(__cpp_lib_ranges) &&                                                                   \
     !(defined(__clang__) && defined(__GLIBCXX__) && __clang_major__ < 16)

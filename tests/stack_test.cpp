@@ -1710,16 +1710,24 @@ TEST(PushRange, CopiesFromLvaluesMovesFromContainersHandedOverAndMovesNothingTha
     EXPECT_EQ(Counted::copies, 3);
     EXPECT_EQ(Counted::moves, 0) << "a range that fits moved the array or its own items";
 
-    // Past the room left, the new items are built aside and moved in once the array has grown:
-    // the item already there moves once, and so does each new one.
+    // Past the room left, a contiguous range whose items lie elsewhere grows the array first: the
+    // item already there moves once, and the new ones are copied straight in.
     Stack<Counted> full;
     full.push(Counted(9));
     full.shrink_to_fit();
     Counted::reset();
     full.push_range(items);
     EXPECT_EQ(Counted::copies, 3);
-    EXPECT_EQ(Counted::moves, 1 + 3);
+    EXPECT_EQ(Counted::moves, 1);
     EXPECT_EQ(full.top().value, 2);
+    // Any other range might read the stack's own items: those that do not fit are built aside and
+    // moved in once the array has grown, so that each new one moves once too.
+    const std::list<Counted> listed(items.begin(), items.end());
+    full.shrink_to_fit();
+    Counted::reset();
+    full.push_range(listed);
+    EXPECT_EQ(Counted::copies, 3);
+    EXPECT_EQ(Counted::moves, 4 + 3);
 
     // A container handed over is copied, as std::stack's push_range copies it; only an iterator
     // that gives rvalues moves the items out.
@@ -1805,6 +1813,25 @@ TEST(PushRange, AViewOfItselfMovesEachItemAlreadyThereOnceAndNoNewOne)
     stack.push_range(stack.fromBottom());
     EXPECT_EQ(Counted::copies, 4);
     EXPECT_EQ(Counted::moves, 4) << "the new items were moved as well, or the old ones twice";
+}
+
+// A contiguous range whose items are the stack's own, as std::span over them would be: its items
+// are read before the array grows (AddressSanitizer and memcheck see any read of the old array).
+struct OwnTop {
+    const std::string* first;
+    const std::string* data() const { return first; }
+    std::size_t size() const { return 1; }
+    const std::string* begin() const { return first; }
+    const std::string* end() const { return first + 1; }
+};
+
+TEST(PushRange, AContiguousRangeOverItsOwnItemsPushesWhatItHeld)
+{
+    Stack<std::string> stack{std::string(40, 'a'), std::string(40, 'b')};
+    stack.shrink_to_fit(); // full, so that the push must move the array
+    stack.push_range(OwnTop{&stack.top()});
+    EXPECT_EQ(contentsOf(stack),
+              (Strings{std::string(40, 'a'), std::string(40, 'b'), std::string(40, 'b')}));
 }
 
 TEST(PushRange, AViewOfItselfThatFitsMovesNothing)
