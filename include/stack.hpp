@@ -341,8 +341,9 @@ constexpr auto synthThreeWay(const T& x, const T& y)
 // One stack element: the item and a 32-bit field that travels with it unused. Without exceptions
 // it carries the stack's ABI tag too, so that no instantiation over the records (std::vector's
 // among them) is one mode's code taken for the other's.
+// Its moves throw exactly where the item's do.
 template <typename T>
-struct STACK_DETAIL_MODE_TAG qElem {
+struct STACK_DETAIL_MODE_TAG qElem { // NOLINT(bugprone-exception-escape)
     T data{};
     std::int32_t extra = 0;
 
@@ -738,7 +739,7 @@ public:
         return *this;
     }
     // As std::vector's: it cannot throw unless the allocators neither propagate nor always equal.
-    // NOLINTNEXTLINE(performance-noexcept-move-constructor): false exactly where the vector's is
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor,bugprone-exception-escape)
     Stack& operator=(Stack&&) noexcept(std::is_nothrow_move_assignable_v<base>) = default;
     ~Stack() = default;
 

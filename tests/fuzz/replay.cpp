@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     for (int i = split ? 3 : 1; i < argc; ++i) {
         std::ifstream in(argv[i]);
         if (!in) {
-            std::fprintf(stderr, "cannot read %s\n", argv[i]);
+            static_cast<void>(std::fprintf(stderr, "cannot read %s\n", argv[i]));
             return 1;
         }
         for (std::string line; std::getline(in, line);) {
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
                 out.write(reinterpret_cast<const char*>(bytes.data()),
                           static_cast<std::streamsize>(bytes.size()));
                 if (!out) {
-                    std::fprintf(stderr, "cannot write into %s\n", argv[2]);
+                    static_cast<void>(std::fprintf(stderr, "cannot write into %s\n", argv[2]));
                     return 1;
                 }
             } else {
@@ -72,6 +72,6 @@ int main(int argc, char** argv)
             }
         }
     }
-    std::printf(split ? "wrote %ld inputs\n" : "replayed %ld inputs\n", count);
+    static_cast<void>(std::printf(split ? "wrote %ld inputs\n" : "replayed %ld inputs\n", count));
     return count > 0 ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 
 #include "../pool_allocator.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +26,7 @@ namespace {
 // Says what went wrong and ends the run, so that the fuzzer keeps the input that shows it.
 [[noreturn]] void fail(const char* what)
 {
-    std::fprintf(stderr, "stack_fuzz: %s\n", what);
+    static_cast<void>(std::fprintf(stderr, "stack_fuzz: %s\n", what));
     std::abort();
 }
 
@@ -73,19 +74,20 @@ struct Item {
         tick();
         ++live;
     }
-    // NOLINTNEXTLINE(performance-noexcept-move-constructor): a move that fails, on purpose
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor,bugprone-exception-escape): on purpose
     Item(Item&& other) noexcept(false) : value(other.value)
     {
         tick();
         ++live;
     }
-    Item& operator=(const Item& other)
+    // Safe for self-assignment: it copies one int.
+    Item& operator=(const Item& other) // NOLINT(cert-oop54-cpp)
     {
         tick();
         value = other.value;
         return *this;
     }
-    // NOLINTNEXTLINE(performance-noexcept-move-constructor)
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor,bugprone-exception-escape): on purpose
     Item& operator=(Item&& other) noexcept(false)
     {
         tick();
@@ -165,7 +167,7 @@ public:
     {
         // Each stack's pool: the first, or one of its own.
         for (std::size_t i = 0; i < stacks; ++i) {
-            pool_[i] = (input_.byte() & 1U) != 0 ? &pools_[0] : &pools_[i];
+            pool_[i] = (input_.byte() & 1U) != 0 ? pools_.data() : &pools_[i];
             stack_[i].emplace(Allocator(*pool_[i]));
         }
     }
@@ -478,10 +480,10 @@ private:
     }
 
     Input& input_;
-    Pool pools_[stacks];
-    Pool* pool_[stacks] = {};
-    std::optional<FuzzStack> stack_[stacks];
-    std::vector<int> model_[stacks];
+    std::array<Pool, stacks> pools_{};
+    std::array<Pool*, stacks> pool_{};
+    std::array<std::optional<FuzzStack>, stacks> stack_{};
+    std::array<std::vector<int>, stacks> model_{};
 };
 
 template <typename T, bool OnCopy, bool OnMove, bool OnSwap>
