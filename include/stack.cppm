@@ -18,7 +18,12 @@ using stack_detail::ItemIterator;
 using stack_detail::ItemView;
 } // namespace stack_detail
 
-// Where the library formats ranges, importers format a stack as std::stack.
+// Importers see what includers see: the records and the stack use the allocators they use, the
+// views are borrowed views, and where the library formats ranges, a stack formats as std::stack.
+STACK_DETAIL_USES_ALLOCATOR
+#ifdef STACK_DETAIL_RANGE_TRAITS
+STACK_DETAIL_RANGE_TRAITS
+#endif
 #ifdef STACK_DETAIL_FORMATTER
 STACK_DETAIL_FORMATTER
 #endif

@@ -555,14 +555,20 @@ inline constexpr bool isItemView<ItemView<T, TopFirst, Records>, Records> = true
 // A view holds a pointer to the stack, and its iterators point into the stack's array: it is as
 // cheap to copy as std::string_view, and what it hands out outlives it, so the range algorithms
 // return iterators into the stack rather than std::ranges::dangling.
+// A macro, so that the module can declare them where its importers reach them, in its own purview.
 #ifdef STACK_DETAIL_CONCEPTS
+#define STACK_DETAIL_RANGE_TRAITS                                                                  \
+    namespace std::ranges {                                                                        \
+    template <typename T, bool TopFirst, typename Records>                                         \
+    inline constexpr bool enable_borrowed_range<stack_detail::ItemView<T, TopFirst, Records>> =    \
+        true;                                                                                      \
+    template <typename T, bool TopFirst, typename Records>                                         \
+    inline constexpr bool enable_view<stack_detail::ItemView<T, TopFirst, Records>> = true;        \
+    }
+#ifndef STACK_DETAIL_MODULE
 // NOLINTNEXTLINE(cert-dcl58-cpp): specializations for a type of the program's own, as allowed
-namespace std::ranges {
-template <typename T, bool TopFirst, typename Records>
-inline constexpr bool enable_borrowed_range<stack_detail::ItemView<T, TopFirst, Records>> = true;
-template <typename T, bool TopFirst, typename Records>
-inline constexpr bool enable_view<stack_detail::ItemView<T, TopFirst, Records>> = true;
-} // namespace std::ranges
+STACK_DETAIL_RANGE_TRAITS
+#endif
 #endif
 
 // The array's first element is the bottom of the stack and its last is the top. The base
@@ -1233,17 +1239,20 @@ Stack(std::initializer_list<InputIterator>)
 
 // A record uses the allocator its item uses, so that uses-allocator construction hands the stack's
 // allocator (a std::pmr resource among them) down to each item, as it does in std::stack over the
-// same vector.
-template <typename T, typename Allocator>
-struct std::uses_allocator<qElem<T>, Allocator> : std::uses_allocator<T, Allocator> {
-};
-
-// As for std::stack: a stack uses an allocator that its container uses, so that allocator-aware
-// code (a std::pmr container of stacks, std::scoped_allocator_adaptor) hands its own down.
-template <typename T, typename Container, typename Allocator>
-struct std::uses_allocator<Stack<T, Container>, Allocator>
-    : std::bool_constant<stack_detail::usesAllocator<Container, Allocator>> {
-};
+// same vector; and, as for std::stack, a stack uses an allocator that its container uses, so that
+// allocator-aware code (a std::pmr container of stacks, std::scoped_allocator_adaptor) hands its
+// own down. A macro, so that the module can declare them where its importers reach them.
+#define STACK_DETAIL_USES_ALLOCATOR                                                                \
+    template <typename T, typename Allocator>                                                      \
+    struct std::uses_allocator<qElem<T>, Allocator> : std::uses_allocator<T, Allocator> {          \
+    };                                                                                             \
+    template <typename T, typename Container, typename Allocator>                                  \
+    struct std::uses_allocator<Stack<T, Container>, Allocator>                                     \
+        : std::bool_constant<stack_detail::usesAllocator<Container, Allocator>> {                  \
+    };
+#ifndef STACK_DETAIL_MODULE
+STACK_DETAIL_USES_ALLOCATOR
+#endif
 
 // As std::stack is formatted where the library formats ranges: its items from the bottom up, as
 // their container would be. A macro, so that the module can declare it where its importers reach

@@ -57,13 +57,15 @@ function(stack_add_doc_example page number code)
   file(CONFIGURE OUTPUT ${stack_doc_dir}/${page}_${number}.cpp CONTENT "${code}" @ONLY)
   set(target doc_example_${page}_${number})
   add_executable(${target} ${stack_doc_dir}/${page}_${number}.cpp)
+  stack_target_options(${target})
   if(module)
     target_link_libraries(${target} PRIVATE stack::module)
-    set_target_properties(${target} PROPERTIES CXX_SCAN_FOR_MODULES ON)
+    # A compiled module serves only files built with its own language options.
+    set_target_properties(${target} PROPERTIES CXX_SCAN_FOR_MODULES ON
+      CXX_STANDARD ${module_standard} CXX_EXTENSIONS ${module_extensions})
   else()
     target_link_libraries(${target} PRIVATE stack::stack)
   endif()
-  stack_target_options(${target})
 
   string(REGEX MATCHALL "// prints: [^\n]*" printed "${code}")
   if(printed)

@@ -1820,7 +1820,7 @@ TEST(PushRange, AViewOfItselfMovesEachItemAlreadyThereOnceAndNoNewOne)
 struct OwnTop {
     const std::string* first;
     const std::string* data() const { return first; }
-    std::size_t size() const { return 1; }
+    static std::size_t size() { return 1; }
     const std::string* begin() const { return first; }
     const std::string* end() const { return first + 1; }
 };

@@ -110,6 +110,14 @@ int valueOf(int item)
 }
 
 // A single-pass range over values: each read makes a new item.
+// A range of the user's own around another's iterators, which nothing tells the stack it reads.
+template <typename View>
+struct Wrapped {
+    View view;
+    auto begin() const { return view.begin(); }
+    auto end() const { return view.end(); }
+};
+
 template <typename T>
 class SinglePass {
 public:
@@ -282,6 +290,15 @@ private:
         }
     }
 
+    // After a constructor failed: no stack was made, and one it moved from is valid.
+    void noneMade(bool movedFrom, std::size_t b)
+    {
+        Item::countdown = -1;
+        poolAllocationCountdown = -1;
+        if (movedFrom)
+            model_[b] = read(b);
+    }
+
     void popFrom(std::size_t a, std::uint8_t how)
     {
         FuzzStack& stack = at(a);
@@ -423,7 +440,7 @@ private:
             }
             break;
         case 14: { // a new stack in place of one: no stack is made if it fails
-            const std::uint8_t how = input_.byte() % 4;
+            const std::uint8_t how = input_.byte() % 5;
             const std::vector<int> made = values();
             const std::vector<int> copied = model_[b];
             try {
@@ -435,15 +452,21 @@ private:
                     built.emplace(itemsOf(made, a), Allocator(pool));
                 else if (how == 2)
                     built.emplace(made.begin(), made.end(), Allocator(pool));
-                else
+                else if (how == 3)
                     built.emplace(at(b));
+                else
+                    built.emplace(std::move(at(b)), Allocator(pool));
                 stack_[a].reset();
                 stack_[a].emplace(std::move(*built));
-                model = how == 0 || how == 3 ? copied : made;
+                model = how == 1 || how == 2 ? made : copied;
                 if (how == 3)
                     pool_[a] = pool_[b];
+                if (how == 4 && a != b)
+                    model_[b] = read(b);
             } catch (const ItemFailure&) {
+                noneMade(how == 4, b);
             } catch (const std::bad_alloc&) {
+                noneMade(how == 4, b);
             }
             break;
         }
@@ -473,8 +496,12 @@ private:
         case 22:
             poolAllocationCountdown = input_.byte() % 8;
             break;
-        default:
-            popFrom(a, 0);
+        default: // a stack's own view, or another's, wrapped
+            attempt(true, a, a, [&] {
+                std::vector<int> pushed = model_[b];
+                stack.push_range(Wrapped<decltype(at(b).fromBottom())>{at(b).fromBottom()});
+                model.insert(model.end(), pushed.begin(), pushed.end());
+            });
             break;
         }
     }
