@@ -5,6 +5,7 @@
 // top and one pop.
 #include "checked_std_stack.hpp"
 #include "fill_drain.hpp"
+#include "items.hpp"
 #include "stack.hpp"
 
 #include <benchmark/benchmark.h>
@@ -34,8 +35,13 @@ namespace {
 using bench::Drain;
 using bench::Fill;
 using bench::fillDrain;
+using bench::Ints;
+using bench::LongStrings;
+using bench::makeItems;
+using bench::perItem;
 using bench::plainDrain;
 using bench::plainFill;
+using bench::ShortStrings;
 using bench::weight;
 
 template <typename T>
@@ -48,40 +54,6 @@ using PmrStack = Stack<T, std::pmr::vector<T>>;
 template <typename T>
 using PmrVectorStack = std::stack<T, std::pmr::vector<T>>;
 #endif
-
-// The kinds of item, each with the values it is filled with.
-struct Ints {
-    using type = int;
-    static constexpr const char* name = "int";
-    static int make(std::size_t i) { return static_cast<int>(i); }
-};
-
-// At most 15 characters: inside the small-string buffer of libstdc++, libc++ and MSVC alike.
-struct ShortStrings {
-    using type = std::string;
-    static constexpr const char* name = "string8";
-    static std::string make(std::size_t i) { return "item" + std::to_string(1000 + i % 9000); }
-};
-
-// 48 characters: always on the heap, so that each copy allocates.
-struct LongStrings {
-    using type = std::string;
-    static constexpr const char* name = "string48";
-    static std::string make(std::size_t i)
-    {
-        return std::string(40, 'x') + std::to_string(10000000 + i % 90000000);
-    }
-};
-
-template <typename Kind>
-std::vector<typename Kind::type> makeItems(std::size_t count)
-{
-    std::vector<typename Kind::type> items;
-    items.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        items.push_back(Kind::make(i));
-    return items;
-}
 
 // Gives the stack's array room for `count` items. std::stack has no reserve of its own, so its
 // array is reserved before the stack takes it over.
@@ -97,13 +69,6 @@ void reserve(VectorStack<T>& stack, std::size_t count)
     std::vector<T> array;
     array.reserve(count);
     stack = VectorStack<T>(std::move(array));
-}
-
-void perItem(benchmark::State& state, std::size_t items)
-{
-    state.counters["per_item"] = benchmark::Counter(static_cast<double>(items),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
 }
 
 // Runs each round in turn, every iteration, timed apart: what slows the machine for a while slows

@@ -164,14 +164,16 @@ template <typename T>
 inline constexpr bool
     hasLess<T, std::void_t<decltype(std::declval<const T&>() < std::declval<const T&>())>> = true;
 
-// C++20's iterators that name no iterator_category count as single-pass here.
-template <typename Iterator, typename = void>
-inline constexpr bool isForwardIterator = false;
+// Whether an iterator is of a category, as its iterator_category tells; C++20's iterators that
+// name none count as single-pass here.
+template <typename Iterator, typename Category, typename = void>
+inline constexpr bool isOfCategory = false;
+template <typename Iterator, typename Category>
+inline constexpr bool isOfCategory<
+    Iterator, Category, std::void_t<typename std::iterator_traits<Iterator>::iterator_category>> =
+    std::is_convertible_v<typename std::iterator_traits<Iterator>::iterator_category, Category>;
 template <typename Iterator>
-inline constexpr bool isForwardIterator<
-    Iterator, std::void_t<typename std::iterator_traits<Iterator>::iterator_category>> =
-    std::is_convertible_v<typename std::iterator_traits<Iterator>::iterator_category,
-                          std::forward_iterator_tag>;
+inline constexpr bool isForwardIterator = isOfCategory<Iterator, std::forward_iterator_tag>;
 
 // Whether the distance from an iterator to its sentinel can be told without using up the input.
 template <typename Iterator, typename Sentinel>
@@ -225,6 +227,23 @@ inline constexpr bool hasData = false;
 template <typename Range>
 inline constexpr bool hasData<Range, std::void_t<decltype(std::data(std::declval<Range&>()))>> =
     std::is_pointer_v<decltype(std::data(std::declval<Range&>()))>;
+
+// Whether a range is a container that holds its items itself, as Ts: it has an allocator, and its
+// own iterators give references to Ts, its own items, so that reading it reads no other
+// container's.
+template <typename Range>
+using ReferenceOf = decltype(*std::declval<access::Begin<Range>&>());
+template <typename Range, typename T, typename = void>
+inline constexpr bool holdsItsOwn = false;
+template <typename Range, typename T>
+inline constexpr bool
+    holdsItsOwn<Range, T,
+                std::void_t<typename Range::allocator_type, typename Range::iterator,
+                            typename Range::const_iterator>> =
+        std::conjunction_v<
+            std::is_reference<ReferenceOf<Range>>, std::is_same<RemoveCvref<ReferenceOf<Range>>, T>,
+            std::disjunction<std::is_same<access::Begin<Range>, typename Range::iterator>,
+                             std::is_same<access::Begin<Range>, typename Range::const_iterator>>>;
 
 // Whether std::size tells how many items a range holds: arrays and containers.
 template <typename Range, typename = void>
@@ -902,20 +921,16 @@ public:
             if (isViewOf(range, records()))
                 return pushOwn(range);
         }
+        // With no items yet there is nothing the range could read: the array may grow as it
+        // grows while the stack is built.
+        if (base::empty())
+            return appendRange(std::forward<Range>(range));
         auto first = stack_detail::access::first(range);
         auto last = stack_detail::access::last(range);
         if constexpr (countKnown<Range>) {
             const size_type count = countOf(range, first, last);
-            if (count <= base::capacity() - base::size())
-                return pushAll(std::move(first), std::move(last));
-            // A contiguous range whose items lie outside the array cannot read the stack's: the
-            // array may grow first.
-            if constexpr (stack_detail::hasData<Range>) {
-                if (!mayRead(std::data(range), count)) {
-                    makeRoom(count);
-                    return pushAll(std::move(first), std::move(last));
-                }
-            }
+            if (count <= base::capacity() - base::size() || cannotRead(range, count))
+                return appendCounted(std::move(first), std::move(last), count);
             pushAside(std::move(first), std::move(last), count);
         } else {
             pushAside(std::move(first), std::move(last), 0);
@@ -1026,6 +1041,10 @@ private:
         return base::size() < other.size() ? base::size() : other.size();
     }
 
+    // What a range's iterators give, without references.
+    template <typename Range>
+    using Item = stack_detail::RemoveCvref<stack_detail::ReferenceOf<Range>>;
+
     // Whether a range's length is known before it is read, and what it is.
     template <typename Range>
     static constexpr bool countKnown =
@@ -1054,11 +1073,14 @@ private:
     }
 
     // Fills a stack that is being built, which no range can read yet: with room made first where
-    // the length is known.
+    // the length is known, unless the vector's own insertion would count the items anyway.
     template <typename Iterator, typename Sentinel>
     STACK_DETAIL_CONSTEXPR void append(Iterator first, Sentinel last)
     {
-        if constexpr (stack_detail::knowsDistance<Iterator, Sentinel>)
+        if constexpr (vectorBuilds<Iterator, Sentinel>)
+            return build(std::move(first), std::move(last));
+        if constexpr (roomFirst<Iterator, Sentinel> &&
+                      stack_detail::knowsDistance<Iterator, Sentinel>)
             makeRoom(static_cast<size_type>(stack_detail::distanceOf(first, last)));
         pushAll(std::move(first), std::move(last));
     }
@@ -1068,21 +1090,63 @@ private:
         auto first = stack_detail::access::first(range);
         auto last = stack_detail::access::last(range);
         if constexpr (countKnown<Range>)
-            makeRoom(countOf(range, first, last));
+            appendCounted(std::move(first), std::move(last), countOf(range, first, last));
+        else
+            pushAll(std::move(first), std::move(last));
+    }
+    // Pushes count items of a range that cannot read the stack's, or that fit: growing the array
+    // once, before, or in the vector's own insertion.
+    template <typename Iterator, typename Sentinel>
+    STACK_DETAIL_CONSTEXPR void appendCounted(Iterator first, Sentinel last, size_type count)
+    {
+        if constexpr (vectorBuilds<Iterator, Sentinel>) {
+            if (base::empty() && count > base::capacity())
+                return build(std::move(first), std::move(last));
+        }
+        // The vector's insertion that grows the array moves the items already there before it
+        // copies the new ones, and cannot put them back if a copy fails: it is left only an empty
+        // array to grow.
+        if (roomFirst<Iterator, Sentinel> || !base::empty())
+            makeRoom(count);
         pushAll(std::move(first), std::move(last));
     }
 
-    // Pushes each item built from what the iterators give; if one fails, none stays. Items that
-    // are already Ts, read by forward iterators, go in as the vector inserts a range at its end,
-    // in one loop that the compiler sees whole (its insertion in the middle, which is never taken,
-    // asks the items to be assignable); any other is built in place from what the iterator gives.
+    // Whether the vector inserts the range at its end itself, in one loop that the compiler sees
+    // whole: items that are already Ts, read by forward iterators. Its insertion in the middle,
+    // which is never taken, asks the items to be assignable.
+    template <typename Iterator, typename Sentinel>
+    static constexpr bool vectorInserts =
+        (std::is_same_v<Iterator, Sentinel> && stack_detail::isForwardIterator<Iterator> &&
+         std::is_same_v<stack_detail::RemoveCvref<decltype(*std::declval<Iterator&>())>, T> &&
+         std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>);
+    // Whether room is made before the items go in. The vector's own insertion counts the items
+    // and grows once, as makeRoom grows; measured, its growing path is the cheaper for iterators
+    // that walk to count (a list's), and room made first for those that count at once.
+    template <typename Iterator, typename Sentinel>
+    static constexpr bool roomFirst =
+        !vectorInserts<Iterator, Sentinel> ||
+        stack_detail::isOfCategory<Iterator, std::random_access_iterator_tag>;
+
+    // Whether an empty stack's records are best built by the vector's own constructor, which
+    // counts the items in the same walk: from iterators that walk to count, and only where no
+    // copy can fail, since libc++ before 16 leaks the array when one fails inside it.
+    template <typename Iterator, typename Sentinel>
+    static constexpr bool vectorBuilds =
+        !roomFirst<Iterator, Sentinel> &&
+        std::is_nothrow_constructible_v<qElem<T>, decltype(*std::declval<Iterator&>())>;
+    template <typename Iterator>
+    STACK_DETAIL_CONSTEXPR void build(Iterator first, Iterator last)
+    {
+        base built(first, last, base::get_allocator());
+        base::swap(built);
+    }
+
+    // Pushes each item built from what the iterators give; if one fails, none stays. Any item the
+    // vector does not insert itself is built in place from what the iterator gives.
     template <typename Iterator, typename Sentinel>
     STACK_DETAIL_CONSTEXPR void pushAll(Iterator first, Sentinel last)
     {
-        if constexpr (std::is_same_v<Iterator, Sentinel> &&
-                      stack_detail::isForwardIterator<Iterator> &&
-                      std::is_same_v<stack_detail::RemoveCvref<decltype(*first)>, T> &&
-                      std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>) {
+        if constexpr (vectorInserts<Iterator, Sentinel>) {
             allOrNothing([&] { base::insert(base::end(), first, last); });
         } else {
             allOrNothing([&] {
@@ -1090,6 +1154,23 @@ private:
                     base::emplace_back(std::in_place, *first);
             });
         }
+    }
+
+    // Whether reading a range of count items cannot read this stack's: a container of Ts reads
+    // its own, another stack's view reads that stack's array, and where a contiguous range's
+    // items are Ts, their addresses tell (items of another type, std::reference_wrapper's among
+    // them, may refer to the stack's). Any other range may be a view of this stack, however
+    // wrapped.
+    template <typename Range>
+    STACK_DETAIL_CONSTEXPR bool cannotRead(Range& range, size_type count) const noexcept
+    {
+        using Plain = stack_detail::RemoveCvref<Range>;
+        if constexpr (stack_detail::holdsItsOwn<Plain, T> || stack_detail::isItemView<Plain, base>)
+            return true;
+        else if constexpr (stack_detail::hasData<Range> && std::is_same_v<Item<Range>, T>)
+            return !mayRead(std::data(range), count);
+        else
+            return false;
     }
 
     // Whether a contiguous range may hold items of this stack's array: where addresses cannot be

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <list>
 #include <new>
 #if __cplusplus >= 202002L
 #include <ranges>
@@ -153,10 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // Every allocation of a push_range failing in turn: the room made for the range, and each item's
-// copy, the last ones after others have gone in. The room made may stay; nothing else may.
-TEST(AllocationFailure, OnPushRangeLeavesTheItemsAsTheyWereAndLeaksNothing)
+// copy, the last ones after others have gone in. The room made may stay; nothing else may. The
+// ranges are read in each of the ways push_range reads them: a contiguous range, containers that
+// are not, another stack's view, and one that tells nothing (built aside where it does not fit);
+// into an empty stack as well, which grows as a stack being built grows.
+template <typename Range>
+void checkPushRangeFailures(const Range& range, const char* name)
 {
-    const Strings range{std::string(48, 'x'), std::string(48, 'y'), std::string(48, 'z')};
+    const Strings items(range.begin(), range.end());
     for (std::size_t depth = 0; depth < 10; ++depth) {
         const Strings before = itemsOfDepth(depth);
 
@@ -174,17 +179,38 @@ TEST(AllocationFailure, OnPushRangeLeavesTheItemsAsTheyWereAndLeaksNothing)
                 }
                 Strings expected = before;
                 if (!failed)
-                    expected.insert(expected.end(), range.begin(), range.end());
+                    expected.insert(expected.end(), items.begin(), items.end());
                 ASSERT_EQ(contentsOf(stack), expected)
-                    << "depth " << depth << ", failing " << index;
+                    << name << ", depth " << depth << ", failing " << index;
             }
-            EXPECT_EQ(liveAllocations, liveBefore) << "depth " << depth << ", failing " << index;
+            EXPECT_EQ(liveAllocations, liveBefore)
+                << name << ", depth " << depth << ", failing " << index;
             if (!failed)
                 break;
             ++failures;
         }
-        EXPECT_GE(failures, 3) << "each of the three copies must have allocated";
+        EXPECT_GE(failures, 3) << name << ": each of the three copies must have allocated";
     }
+}
+
+// The items of a list, read through iterators of the user's own.
+struct WrappedStrings {
+    std::list<std::string>::const_iterator b, e;
+    auto begin() const { return b; }
+    auto end() const { return e; }
+};
+
+TEST(AllocationFailure, OnPushRangeLeavesTheItemsAsTheyWereAndLeaksNothing)
+{
+    const Strings range{std::string(48, 'x'), std::string(48, 'y'), std::string(48, 'z')};
+    const std::list<std::string> listed(range.begin(), range.end());
+    const std::deque<std::string> queued(range.begin(), range.end());
+    const Stack<std::string> other(range.begin(), range.end());
+    checkPushRangeFailures(range, "vector");
+    checkPushRangeFailures(listed, "list");
+    checkPushRangeFailures(queued, "deque");
+    checkPushRangeFailures(other.fromBottom(), "another stack's view");
+    checkPushRangeFailures(WrappedStrings{listed.begin(), listed.end()}, "a range of the user's");
 }
 
 // Every allocation of a copy assignment failing in turn, over targets with room for the source:
@@ -346,21 +372,65 @@ TEST(CopyAssignment, IsAllOrNothingForItemsWhoseAssignmentThrows)
     EXPECT_EQ(contentsOf(target), contentsOf(source));
 }
 
-// A range over another container's items cannot read the stack's: it is built with one
-// allocation, as std::vector builds it, and pushed without an array aside.
-TEST(Allocations, ARangeOverAnotherContainerIsPushedWithOneAllocation)
+// Items read through iterators of the user's own, which tell the stack nothing of what they read.
+struct Wrapped {
+    std::list<int>::const_iterator b, e;
+    auto begin() const { return b; }
+    auto end() const { return e; }
+};
+
+// How many allocations it takes to build a stack of 1000 items from a range, to push them into an
+// empty stack, into one that holds an item and has no room, and into an empty one with room.
+template <typename Range>
+std::vector<long> allocationsFor(const Range& range)
 {
-    const std::vector<int> numbers(1000, 7);
+    std::vector<long> made;
     long before = allocationsMade;
-    const Stack<int> built(numbers.begin(), numbers.end());
-    EXPECT_EQ(allocationsMade - before, 1);
-    Stack<int> pushed{1};
-    pushed.shrink_to_fit();
+    const Stack<int> built(range.begin(), range.end());
+    made.push_back(allocationsMade - before);
+    Stack<int> empty;
     before = allocationsMade;
-    pushed.push_range(numbers);
-    EXPECT_EQ(allocationsMade - before, 1) << "the range was built aside";
-    EXPECT_EQ(pushed.size(), 1001U);
+    empty.push_range(range);
+    made.push_back(allocationsMade - before);
+    Stack<int> full{1};
+    full.shrink_to_fit();
+    before = allocationsMade;
+    full.push_range(range);
+    made.push_back(allocationsMade - before);
+    Stack<int> roomy;
+    roomy.reserve(1000);
+    before = allocationsMade;
+    roomy.push_range(range);
+    made.push_back(allocationsMade - before);
     EXPECT_EQ(built.size(), 1000U);
+    EXPECT_EQ(empty.size(), 1000U);
+    EXPECT_EQ(roomy.size(), 1000U);
+    EXPECT_EQ(full.size(), 1001U);
+    EXPECT_EQ(full.top(), 999);
+    EXPECT_EQ(full.fromBottom()[0], 1);
+    return made;
+}
+
+// A range that cannot read the stack's items is built and pushed with one allocation, as
+// std::vector builds it: another container (its items are its own), another stack's view (its
+// items are in that stack's array), any range into an empty stack (there is nothing to read).
+// Any other range into a stack without room may read its items: those are built aside first.
+TEST(Allocations, ARangeThatCannotReadTheStackIsPushedWithOneAllocation)
+{
+    std::vector<int> numbers(1000);
+    for (int i = 0; i < 1000; ++i)
+        numbers[static_cast<std::size_t>(i)] = i;
+    const std::list<int> listed(numbers.begin(), numbers.end());
+    const std::deque<int> queued(numbers.begin(), numbers.end());
+    const Stack<int> other(numbers.begin(), numbers.end());
+    EXPECT_EQ(allocationsFor(numbers), (std::vector<long>{1, 1, 1, 0})) << "vector";
+    EXPECT_EQ(allocationsFor(listed), (std::vector<long>{1, 1, 1, 0})) << "list";
+    EXPECT_EQ(allocationsFor(queued), (std::vector<long>{1, 1, 1, 0})) << "deque";
+    EXPECT_EQ(allocationsFor(other.fromBottom()), (std::vector<long>{1, 1, 1, 0}))
+        << "another stack's view";
+    EXPECT_EQ(allocationsFor(Wrapped{listed.begin(), listed.end()}),
+              (std::vector<long>{1, 1, 2, 0}))
+        << "a range that tells nothing";
 }
 
 // libstdc++ 12's views compile with clang 16 and later only.
@@ -375,13 +445,14 @@ TEST(Allocations, ARangeOfCxx20IteratorsOfKnownLengthMakesRoomOnce)
     EXPECT_EQ(allocationsMade - before, 1);
     EXPECT_EQ(built.size(), 1000U);
 
-    // Into a stack without room: the array grows once, after the items are built aside in one
-    // array of their own.
-    Stack<int> pushed;
+    // Into a stack that holds an item and has no room: the array grows once, after the items are
+    // built aside in one array of their own, as the view might read the stack's items.
+    Stack<int> pushed{-1};
+    pushed.shrink_to_fit();
     before = allocationsMade;
     pushed.push_range(numbers);
     EXPECT_EQ(allocationsMade - before, 2);
-    EXPECT_EQ(pushed.capacity(), 1000U);
+    EXPECT_EQ(pushed.capacity(), 1001U);
 }
 #endif
 

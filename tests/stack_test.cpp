@@ -924,6 +924,13 @@ static_assert(std::uses_allocator_v<BookedStack<int>, BookedAllocator<int, false
 static_assert(std::uses_allocator_v<BookedStack<int>, BookedAllocator<long, false>>);
 static_assert(!std::uses_allocator_v<BookedStack<int>, std::allocator<int>>);
 
+// A range of the caller's own over a list's items: nothing tells the stack what it reads.
+struct ListSlice {
+    std::list<std::string>::const_iterator b, e;
+    auto begin() const { return b; }
+    auto end() const { return e; }
+};
+
 TEST(Allocators, EveryRecordComesFromTheStacksAllocator)
 {
     Books books;
@@ -933,10 +940,12 @@ TEST(Allocators, EveryRecordComesFromTheStacksAllocator)
         for (int i = 0; i < 100; ++i)
             stack.push(std::to_string(i));
         EXPECT_GE(books.liveBytes, static_cast<long>(100 * sizeof(qElem<std::string>)));
-        // Past the room left, the items are built aside: there too, from the stack's allocator.
+        // Past the room left, items of a range that may read the stack's are built aside: there
+        // too, from the stack's allocator.
         stack.shrink_to_fit();
+        const std::list<std::string> more(50, "x");
         const long before = books.allocations;
-        stack.push_range(std::list<std::string>(50, "x"));
+        stack.push_range(ListSlice{more.begin(), more.end()});
         EXPECT_EQ(books.allocations - before, 2) << "the array aside and the grown one";
         EXPECT_GE(books.liveBytes, static_cast<long>(150 * sizeof(qElem<std::string>)));
         EXPECT_EQ(stack.fromTop()[0], "x");
@@ -1696,6 +1705,39 @@ TEST(PushRange, PushesAnyRangeInItsOrderSoThatItsLastIsOnTop)
     EXPECT_EQ(contentsOf(numbers), (std::vector<int>{7, 8, 9}));
 }
 
+// A range of the user's own over another range's iterators, read as forward iterators or in a
+// single pass: nothing tells the stack what it reads.
+template <typename Iterator, typename Category>
+struct Rewrapped {
+    struct iterator {
+        using iterator_category = Category;
+        using value_type = typename std::iterator_traits<Iterator>::value_type;
+        using difference_type = std::ptrdiff_t;
+        using reference = typename std::iterator_traits<Iterator>::reference;
+        using pointer = void;
+
+        Iterator at{};
+        reference operator*() const { return *at; }
+        iterator& operator++()
+        {
+            ++at;
+            return *this;
+        }
+        iterator operator++(int) // NOLINT(cert-dcl21-cpp): C++20's concepts ask it so
+        {
+            iterator before = *this;
+            ++at;
+            return before;
+        }
+        friend bool operator==(const iterator& a, const iterator& b) { return a.at == b.at; }
+        friend bool operator!=(const iterator& a, const iterator& b) { return !(a == b); }
+    };
+    Iterator first;
+    Iterator last;
+    iterator begin() const { return iterator{first}; }
+    iterator end() const { return iterator{last}; }
+};
+
 TEST(PushRange, CopiesFromLvaluesMovesFromContainersHandedOverAndMovesNothingThatFits)
 {
     std::vector<Counted> items;
@@ -1720,14 +1762,22 @@ TEST(PushRange, CopiesFromLvaluesMovesFromContainersHandedOverAndMovesNothingTha
     EXPECT_EQ(Counted::copies, 3);
     EXPECT_EQ(Counted::moves, 1);
     EXPECT_EQ(full.top().value, 2);
-    // Any other range might read the stack's own items: those that do not fit are built aside and
-    // moved in once the array has grown, so that each new one moves once too.
+    // So does a container whose items are its own, contiguous or not.
     const std::list<Counted> listed(items.begin(), items.end());
     full.shrink_to_fit();
     Counted::reset();
     full.push_range(listed);
     EXPECT_EQ(Counted::copies, 3);
-    EXPECT_EQ(Counted::moves, 4 + 3);
+    EXPECT_EQ(Counted::moves, 4);
+    // Any other range might read the stack's own items: those that do not fit are built aside and
+    // moved in once the array has grown, so that each new one moves once too.
+    full.shrink_to_fit();
+    Counted::reset();
+    full.push_range(Rewrapped<std::list<Counted>::const_iterator, std::forward_iterator_tag>{
+        listed.begin(), listed.end()});
+    EXPECT_EQ(Counted::copies, 3);
+    EXPECT_EQ(Counted::moves, 7 + 3);
+    EXPECT_EQ(full.size(), 10U);
 
     // A container handed over is copied, as std::stack's push_range copies it; only an iterator
     // that gives rvalues moves the items out.
@@ -1834,6 +1884,17 @@ TEST(PushRange, AContiguousRangeOverItsOwnItemsPushesWhatItHeld)
               (Strings{std::string(40, 'a'), std::string(40, 'b'), std::string(40, 'b')}));
 }
 
+// Items that are not Ts may refer to the stack's items, wherever they lie themselves.
+TEST(PushRange, AContiguousRangeOfReferencesToItsOwnItemsPushesWhatItHeld)
+{
+    Stack<std::string> stack{std::string(40, 'a'), std::string(40, 'b')};
+    stack.shrink_to_fit();
+    const std::vector<std::reference_wrapper<const std::string>> tops{std::cref(stack.top())};
+    stack.push_range(tops);
+    EXPECT_EQ(contentsOf(stack),
+              (Strings{std::string(40, 'a'), std::string(40, 'b'), std::string(40, 'b')}));
+}
+
 TEST(PushRange, AViewOfItselfThatFitsMovesNothing)
 {
     Stack<Counted> stack;
@@ -1847,39 +1908,6 @@ TEST(PushRange, AViewOfItselfThatFitsMovesNothing)
     EXPECT_EQ(stack.capacity(), 10U);
     EXPECT_EQ(stack.top().value, 0);
 }
-
-// A range of the user's own over another range's iterators, read as forward iterators or in a
-// single pass: nothing tells the stack what it reads.
-template <typename Iterator, typename Category>
-struct Rewrapped {
-    struct iterator {
-        using iterator_category = Category;
-        using value_type = typename std::iterator_traits<Iterator>::value_type;
-        using difference_type = std::ptrdiff_t;
-        using reference = typename std::iterator_traits<Iterator>::reference;
-        using pointer = void;
-
-        Iterator at{};
-        reference operator*() const { return *at; }
-        iterator& operator++()
-        {
-            ++at;
-            return *this;
-        }
-        iterator operator++(int) // NOLINT(cert-dcl21-cpp): C++20's concepts ask it so
-        {
-            iterator before = *this;
-            ++at;
-            return before;
-        }
-        friend bool operator==(const iterator& a, const iterator& b) { return a.at == b.at; }
-        friend bool operator!=(const iterator& a, const iterator& b) { return !(a == b); }
-    };
-    Iterator first;
-    Iterator last;
-    iterator begin() const { return iterator{first}; }
-    iterator end() const { return iterator{last}; }
-};
 
 // A full stack of a, b and c, after a push of a range of its own items, read through View.
 template <typename Category, bool TopFirst>

@@ -1,0 +1,54 @@
+// The kinds of item the benchmarks push, each with the values it is filled with, shared by the
+// files that register rows (stack_bench.cpp, bulk_bench.cpp).
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Ints {
+    using type = int;
+    static constexpr const char* name = "int";
+    static int make(std::size_t i) { return static_cast<int>(i); }
+};
+
+// At most 15 characters: inside the small-string buffer of libstdc++, libc++ and MSVC alike.
+struct ShortStrings {
+    using type = std::string;
+    static constexpr const char* name = "string8";
+    static std::string make(std::size_t i) { return "item" + std::to_string(1000 + i % 9000); }
+};
+
+// 48 characters: always on the heap, so that each copy allocates.
+struct LongStrings {
+    using type = std::string;
+    static constexpr const char* name = "string48";
+    static std::string make(std::size_t i)
+    {
+        return std::string(40, 'x') + std::to_string(10000000 + i % 90000000);
+    }
+};
+
+template <typename Kind>
+std::vector<typename Kind::type> makeItems(std::size_t count)
+{
+    std::vector<typename Kind::type> items;
+    items.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        items.push_back(Kind::make(i));
+    return items;
+}
+
+// Reports time per item, for a benchmark whose every iteration handles this many.
+inline void perItem(benchmark::State& state, std::size_t items)
+{
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(items),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+
+} // namespace bench
