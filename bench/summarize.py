@@ -49,6 +49,9 @@ def main(path):
         if aggregate not in ("median", "cv"):
             continue
         benchmark_case, kind, pushes, implementation, *size = run["run_name"].split("/")
+        # The bulk rows are there for the instruction counts (count_instructions.sh).
+        if benchmark_case == "bulk":
+            continue
         key = (benchmark_case, kind, pushes, int(size[0]) if size else None)
         if benchmark_case in PAIRED:
             (paired if aggregate == "median" else spreads).setdefault(
