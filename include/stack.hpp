@@ -1089,10 +1089,12 @@ private:
     {
         auto first = stack_detail::access::first(range);
         auto last = stack_detail::access::last(range);
-        if constexpr (countKnown<Range>)
-            appendCounted(std::move(first), std::move(last), countOf(range, first, last));
-        else
+        if constexpr (countKnown<Range>) {
+            const size_type count = countOf(range, first, last);
+            appendCounted(std::move(first), std::move(last), count);
+        } else {
             pushAll(std::move(first), std::move(last));
+        }
     }
     // Pushes count items of a range that cannot read the stack's, or that fit: growing the array
     // once, before, or in the vector's own insertion.
