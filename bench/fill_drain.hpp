@@ -2,6 +2,8 @@
 // files that build stacks in different ways (stack_bench.cpp, checked_std_stack.cpp).
 #pragma once
 
+#include "round.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -9,13 +11,15 @@
 #include <utility>
 #include <vector>
 
-#if defined(_MSC_VER)
-#define STACK_BENCH_NOINLINE __declspec(noinline)
-#else
-#define STACK_BENCH_NOINLINE __attribute__((noinline, flatten))
-#endif
-
 namespace bench {
+
+// Reports time per item, for a benchmark whose every iteration handles this many.
+inline void perItem(benchmark::State& state, std::size_t items)
+{
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(items),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
 
 // What a caller reads of an item on top, so that each top() is used as a caller would use it.
 inline std::size_t weight(int item)
@@ -42,10 +46,6 @@ template <bool Move>
 constexpr Drain plainDrain = Move ? Drain::moveTop : Drain::read;
 
 // Pushes every item, then takes them all off again.
-// Kept out of line, so that callgrind can count the instructions of one call, and with all it calls
-// compiled into it (flatten): left to itself, the compiler took a push into one round and called
-// it from another depending on what else this file instantiated, which moved a round's
-// instructions by a fifth.
 template <Fill In, Drain Out, typename S, typename T>
 STACK_BENCH_NOINLINE void fillDrain(S& stack, std::vector<T>& items)
 {

@@ -1,8 +1,6 @@
 // The kinds of item the benchmarks push, each with the values it is filled with, shared by the
-// files that register rows (stack_bench.cpp, bulk_bench.cpp).
+// benchmarks and the instruction counts' own program (bulk_count.cpp).
 #pragma once
-
-#include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <string>
@@ -41,14 +39,6 @@ std::vector<typename Kind::type> makeItems(std::size_t count)
     for (std::size_t i = 0; i < count; ++i)
         items.push_back(Kind::make(i));
     return items;
-}
-
-// Reports time per item, for a benchmark whose every iteration handles this many.
-inline void perItem(benchmark::State& state, std::size_t items)
-{
-    state.counters["per_item"] = benchmark::Counter(static_cast<double>(items),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
 }
 
 } // namespace bench

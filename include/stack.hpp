@@ -1152,8 +1152,12 @@ private:
             allOrNothing([&] { base::insert(base::end(), first, last); });
         } else {
             allOrNothing([&] {
-                for (; first != last; ++first)
-                    base::emplace_back(std::in_place, *first);
+                // Iterators of the loop's own, which the compiler keeps in registers: through the
+                // lambda's references it read and wrote them in memory at every item.
+                auto at = std::move(first);
+                const auto end = last;
+                for (; at != end; ++at)
+                    base::emplace_back(std::in_place, *at);
             });
         }
     }
@@ -1196,15 +1200,17 @@ private:
     STACK_DETAIL_CONSTEXPR void pushAside(Iterator first, Sentinel last, size_type expected)
     {
         allOrNothing([&] {
+            auto at = std::move(first); // kept in registers, as in pushAll
+            const auto end = last;
             const size_type room = base::capacity() - base::size();
-            for (; first != last && base::size() != base::capacity(); ++first)
-                base::emplace_back(std::in_place, *first);
-            if (!(first != last)) // as the constraint asks it: a sentinel may have no ==
+            for (; at != end && base::size() != base::capacity(); ++at)
+                base::emplace_back(std::in_place, *at);
+            if (!(at != end)) // as the constraint asks it: a sentinel may have no ==
                 return;
             base aside(base::get_allocator());
             aside.reserve(expected > room ? expected - room : 0);
-            for (; first != last; ++first)
-                aside.emplace_back(std::in_place, *first);
+            for (; at != end; ++at)
+                aside.emplace_back(std::in_place, *at);
             makeRoom(aside.size());
             for (qElem<T>& record : aside)
                 base::emplace_back(std::move_if_noexcept(record));

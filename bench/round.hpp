@@ -1,0 +1,28 @@
+// How a round of the benchmarks is compiled, shared by every file that runs rounds.
+#pragma once
+
+// Kept out of line, so that callgrind can count the instructions of one call, and with all it calls
+// compiled into it (flatten): left to itself, the compiler took a push into one round and called
+// it from another depending on what else the file instantiated, which moved a round's
+// instructions by a fifth.
+#if defined(_MSC_VER)
+#define STACK_BENCH_NOINLINE __declspec(noinline)
+#else
+#define STACK_BENCH_NOINLINE __attribute__((noinline, flatten))
+#endif
+
+namespace bench {
+
+// Makes the compiler keep what an object holds, as if something read it: a stack built and
+// dropped in a round whose size alone is used may otherwise be left unbuilt.
+inline void keep(const void* object)
+{
+#if defined(__GNUC__)
+    asm volatile("" : : "g"(object) : "memory");
+#else
+    static const void* volatile kept = nullptr;
+    kept = object;
+#endif
+}
+
+} // namespace bench
