@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <list>
 #include <new>
 #include <optional>
@@ -496,12 +497,23 @@ private:
         case 22:
             poolAllocationCountdown = input_.byte() % 8;
             break;
-        default: // a stack's own view, or another's, wrapped
-            attempt(true, a, a, [&] {
-                std::vector<int> pushed = model_[b];
-                stack.push_range(Wrapped<decltype(at(b).fromBottom())>{at(b).fromBottom()});
-                model.insert(model.end(), pushed.begin(), pushed.end());
-            });
+        default: // a stack's own view, or another's, wrapped, or references to its items
+            if (op / 24 % 2 == 0) {
+                attempt(true, a, a, [&] {
+                    std::vector<int> pushed = model_[b];
+                    stack.push_range(Wrapped<decltype(at(b).fromBottom())>{at(b).fromBottom()});
+                    model.insert(model.end(), pushed.begin(), pushed.end());
+                });
+            } else {
+                const auto items = at(b).fromBottom();
+                const std::vector<std::reference_wrapper<const T>> references(items.begin(),
+                                                                              items.end());
+                attempt(true, a, a, [&] {
+                    std::vector<int> pushed = model_[b];
+                    stack.push_range(references);
+                    model.insert(model.end(), pushed.begin(), pushed.end());
+                });
+            }
             break;
         }
     }
