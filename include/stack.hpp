@@ -911,9 +911,9 @@ public:
     // Pushes the range's items in its order, so that its last ends on top, each built from what
     // the iterator gives, as std::stack's push_range builds it: copied, unless the iterator gives
     // rvalues (std::views::as_rvalue, std::move_iterator). If anything fails, the items are as
-    // they were (the room made may stay). The array does not move while the range is read, so that
-    // a range over this very stack's items, however wrapped, pushes the items it held before the
-    // call, as long as where the range ends does not depend on the stack.
+    // they were (the room made may stay). The array does not move while a range that might read
+    // its items is read, so that a range over this very stack's items, however wrapped, pushes the
+    // items it held before the call, as long as where the range ends does not depend on the stack.
     template <STACK_DETAIL_RANGE_OF(Range)>
     STACK_DETAIL_CONSTEXPR void push_range(Range&& range)
     {
