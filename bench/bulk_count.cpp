@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <stack>
 #include <string_view>
 #include <vector>
@@ -94,20 +95,19 @@ bool ofKind(const Run& run, std::string_view source)
     return false;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     if (argc == 2 && std::string_view(argv[1]) == "fromRange") {
 #ifdef __cpp_lib_containers_ranges
-        std::puts("yes");
+        static_cast<void>(std::puts("yes"));
 #else
-        std::puts("no");
+        static_cast<void>(std::puts("no"));
 #endif
         return 0;
     }
     if (argc != 6) {
-        std::fputs("usage: bulk_count ROUNDS KIND SOURCE WORK IMPLEMENTATION\n", stderr);
+        static_cast<void>(
+            std::fputs("usage: bulk_count ROUNDS KIND SOURCE WORK IMPLEMENTATION\n", stderr));
         return 2;
     }
     const Run run{static_cast<std::size_t>(std::strtoul(argv[1], nullptr, 10)), argv[4],
@@ -117,8 +117,20 @@ int main(int argc, char** argv)
                        : kind == "string48" ? ofKind<bench::LongStrings>(run, argv[3])
                                             : false;
     if (!known) {
-        std::fputs("bulk_count: no such row\n", stderr);
+        static_cast<void>(std::fputs("bulk_count: no such row\n", stderr));
         return 2;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        static_cast<void>(std::fprintf(stderr, "bulk_count: %s\n", error.what()));
+        return 1;
+    }
 }

@@ -1155,7 +1155,7 @@ private:
                 // Iterators of the loop's own, which the compiler keeps in registers: through the
                 // lambda's references it read and wrote them in memory at every item.
                 auto at = std::move(first);
-                const auto end = last;
+                const auto end = last; // NOLINT(performance-unnecessary-copy-initialization)
                 for (; at != end; ++at)
                     base::emplace_back(std::in_place, *at);
             });
@@ -1200,8 +1200,9 @@ private:
     STACK_DETAIL_CONSTEXPR void pushAside(Iterator first, Sentinel last, size_type expected)
     {
         allOrNothing([&] {
-            auto at = std::move(first); // kept in registers, as in pushAll
-            const auto end = last;
+            // Kept in registers, as in pushAll.
+            auto at = std::move(first);
+            const auto end = last; // NOLINT(performance-unnecessary-copy-initialization)
             const size_type room = base::capacity() - base::size();
             for (; at != end && base::size() != base::capacity(); ++at)
                 base::emplace_back(std::in_place, *at);
