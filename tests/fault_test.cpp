@@ -193,13 +193,6 @@ void checkPushRangeFailures(const Range& range, const char* name)
     }
 }
 
-// The items of a list, read through iterators of the user's own.
-struct WrappedStrings {
-    std::list<std::string>::const_iterator b, e;
-    auto begin() const { return b; }
-    auto end() const { return e; }
-};
-
 TEST(AllocationFailure, OnPushRangeLeavesTheItemsAsTheyWereAndLeaksNothing)
 {
     const Strings range{std::string(48, 'x'), std::string(48, 'y'), std::string(48, 'z')};
@@ -210,7 +203,7 @@ TEST(AllocationFailure, OnPushRangeLeavesTheItemsAsTheyWereAndLeaksNothing)
     checkPushRangeFailures(listed, "list");
     checkPushRangeFailures(queued, "deque");
     checkPushRangeFailures(other.fromBottom(), "another stack's view");
-    checkPushRangeFailures(WrappedStrings{listed.begin(), listed.end()}, "a range of the user's");
+    checkPushRangeFailures(Slice{listed.begin(), listed.end()}, "a range of the user's");
 }
 
 // Every allocation of a copy assignment failing in turn, over targets with room for the source:
@@ -372,13 +365,6 @@ TEST(CopyAssignment, IsAllOrNothingForItemsWhoseAssignmentThrows)
     EXPECT_EQ(contentsOf(target), contentsOf(source));
 }
 
-// Items read through iterators of the user's own, which tell the stack nothing of what they read.
-struct Wrapped {
-    std::list<int>::const_iterator b, e;
-    auto begin() const { return b; }
-    auto end() const { return e; }
-};
-
 // How many allocations it takes to build a stack of 1000 items from a range, to push them into an
 // empty stack, into one that holds an item and has no room, and into an empty one with room.
 template <typename Range>
@@ -428,8 +414,7 @@ TEST(Allocations, ARangeThatCannotReadTheStackIsPushedWithOneAllocation)
     EXPECT_EQ(allocationsFor(queued), (std::vector<long>{1, 1, 1, 0})) << "deque";
     EXPECT_EQ(allocationsFor(other.fromBottom()), (std::vector<long>{1, 1, 1, 0}))
         << "another stack's view";
-    EXPECT_EQ(allocationsFor(Wrapped{listed.begin(), listed.end()}),
-              (std::vector<long>{1, 1, 2, 0}))
+    EXPECT_EQ(allocationsFor(Slice{listed.begin(), listed.end()}), (std::vector<long>{1, 1, 2, 0}))
         << "a range that tells nothing";
 }
 

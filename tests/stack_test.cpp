@@ -924,13 +924,6 @@ static_assert(std::uses_allocator_v<BookedStack<int>, BookedAllocator<int, false
 static_assert(std::uses_allocator_v<BookedStack<int>, BookedAllocator<long, false>>);
 static_assert(!std::uses_allocator_v<BookedStack<int>, std::allocator<int>>);
 
-// A range of the caller's own over a list's items: nothing tells the stack what it reads.
-struct ListSlice {
-    std::list<std::string>::const_iterator b, e;
-    auto begin() const { return b; }
-    auto end() const { return e; }
-};
-
 TEST(Allocators, EveryRecordComesFromTheStacksAllocator)
 {
     Books books;
@@ -945,7 +938,7 @@ TEST(Allocators, EveryRecordComesFromTheStacksAllocator)
         stack.shrink_to_fit();
         const std::list<std::string> more(50, "x");
         const long before = books.allocations;
-        stack.push_range(ListSlice{more.begin(), more.end()});
+        stack.push_range(Slice{more.begin(), more.end()});
         EXPECT_EQ(books.allocations - before, 2) << "the array aside and the grown one";
         EXPECT_GE(books.liveBytes, static_cast<long>(150 * sizeof(qElem<std::string>)));
         EXPECT_EQ(stack.fromTop()[0], "x");
@@ -1796,14 +1789,8 @@ TEST(PushRange, CopiesFromLvaluesMovesFromContainersHandedOverAndMovesNothingTha
     EXPECT_EQ(more[0], nullptr);
 }
 
-// A range of the caller's own over items it does not own, handed over as an rvalue: it is neither
-// a view nor borrowed, and still only read.
-struct Slice {
-    Strings::iterator b, e;
-    auto begin() const { return b; }
-    auto end() const { return e; }
-};
-
+// A range of the caller's own over items it does not own, handed over as an rvalue: it is still
+// only read.
 TEST(PushRange, OnlyReadsARangeThatDoesNotOwnItsItems)
 {
     Strings words{"alpha", "beta"};

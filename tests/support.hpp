@@ -23,6 +23,17 @@ std::vector<T> contentsOf(Stack<T, Container> stack)
     return items;
 }
 
+// A range of the caller's own over another range's iterators, neither a container nor a view, nor
+// borrowed: nothing tells a stack what it reads.
+template <typename Iterator>
+struct Slice {
+    Iterator b, e;
+    Iterator begin() const { return b; }
+    Iterator end() const { return e; }
+};
+template <typename Iterator>
+Slice(Iterator, Iterator) -> Slice<Iterator>;
+
 // A case of a parameterised test, printed by its name.
 struct NamedCase {
     const char* name;
