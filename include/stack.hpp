@@ -1043,7 +1043,7 @@ private:
 
     // What a range's iterators give, without references.
     template <typename Range>
-    using Item = stack_detail::RemoveCvref<stack_detail::ReferenceOf<Range>>;
+    using ItemOf = stack_detail::RemoveCvref<stack_detail::ReferenceOf<Range>>;
 
     // Whether a range's length is known before it is read, and what it is.
     template <typename Range>
@@ -1130,8 +1130,8 @@ private:
         stack_detail::isOfCategory<Iterator, std::random_access_iterator_tag>;
 
     // Whether an empty stack's records are best built by the vector's own constructor, which
-    // counts the items in the same walk: from iterators that walk to count, and only where no
-    // copy can fail, since libc++ before 16 leaks the array when one fails inside it.
+    // measured cheaper than its insertion for iterators that walk to count; only where no copy
+    // can fail, since libc++ before 16 leaks the array when one fails inside it.
     template <typename Iterator, typename Sentinel>
     static constexpr bool vectorBuilds =
         !roomFirst<Iterator, Sentinel> &&
@@ -1173,7 +1173,7 @@ private:
         using Plain = stack_detail::RemoveCvref<Range>;
         if constexpr (stack_detail::holdsItsOwn<Plain, T> || stack_detail::isItemView<Plain, base>)
             return true;
-        else if constexpr (stack_detail::hasData<Range> && std::is_same_v<Item<Range>, T>)
+        else if constexpr (stack_detail::hasData<Range> && std::is_same_v<ItemOf<Range>, T>)
             return !mayRead(std::data(range), count);
         else
             return false;
