@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <deque>
@@ -398,8 +400,9 @@ std::vector<long> allocationsFor(const Range& range)
 }
 
 // A range that cannot read the stack's items is built and pushed with one allocation, as
-// std::vector builds it: another container (its items are its own), another stack's view (its
-// items are in that stack's array), any range into an empty stack (there is nothing to read).
+// std::vector builds it: another container (its items are its own), a contiguous range of ints
+// outside the stack's array (its addresses tell), another stack's view (its items are in that
+// stack's array), any range into an empty stack (there is nothing to read).
 // Any other range into a stack without room may read its items: those are built aside first.
 TEST(Allocations, ARangeThatCannotReadTheStackIsPushedWithOneAllocation)
 {
@@ -409,7 +412,10 @@ TEST(Allocations, ARangeThatCannotReadTheStackIsPushedWithOneAllocation)
     const std::list<int> listed(numbers.begin(), numbers.end());
     const std::deque<int> queued(numbers.begin(), numbers.end());
     const Stack<int> other(numbers.begin(), numbers.end());
+    std::array<int, 1000> array{};
+    std::copy(numbers.begin(), numbers.end(), array.begin());
     EXPECT_EQ(allocationsFor(numbers), (std::vector<long>{1, 1, 1, 0})) << "vector";
+    EXPECT_EQ(allocationsFor(array), (std::vector<long>{1, 1, 1, 0})) << "array";
     EXPECT_EQ(allocationsFor(listed), (std::vector<long>{1, 1, 1, 0})) << "list";
     EXPECT_EQ(allocationsFor(queued), (std::vector<long>{1, 1, 1, 0})) << "deque";
     EXPECT_EQ(allocationsFor(other.fromBottom()), (std::vector<long>{1, 1, 1, 0}))
