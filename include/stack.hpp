@@ -1154,8 +1154,8 @@ private:
             allOrNothing([&] {
                 // Iterators of the loop's own, which the compiler keeps in registers: through the
                 // lambda's references it read and wrote them in memory at every item.
-                auto at = std::move(first);
-                const auto end = last; // NOLINT(performance-unnecessary-copy-initialization)
+                Iterator at = std::move(first);
+                const Sentinel end = last; // NOLINT(performance-unnecessary-copy-initialization)
                 for (; at != end; ++at)
                     base::emplace_back(std::in_place, *at);
             });
@@ -1201,8 +1201,8 @@ private:
     {
         allOrNothing([&] {
             // Kept in registers, as in pushAll.
-            auto at = std::move(first);
-            const auto end = last; // NOLINT(performance-unnecessary-copy-initialization)
+            Iterator at = std::move(first);
+            const Sentinel end = last; // NOLINT(performance-unnecessary-copy-initialization)
             const size_type room = base::capacity() - base::size();
             for (; at != end && base::size() != base::capacity(); ++at)
                 base::emplace_back(std::in_place, *at);
