@@ -188,18 +188,24 @@ template <typename Iterator, typename Sentinel>
 constexpr std::size_t distanceOf(const Iterator& first, const Sentinel& last)
 {
 #ifdef STACK_DETAIL_CONCEPTS
-    if constexpr (std::sized_sentinel_for<Sentinel, Iterator>)
+    if constexpr (std::sized_sentinel_for<Sentinel, Iterator>) {
         return static_cast<std::size_t>(last - first);
-    if constexpr (!std::is_same_v<Iterator, Sentinel>) {
+    } else if constexpr (!std::is_same_v<Iterator, Sentinel>) {
         std::size_t count = 0;
         for (Iterator it = first; it != last; ++it)
             ++count;
         return count;
-    }
+    } else
 #endif
-    if constexpr (std::is_same_v<Iterator, Sentinel>)
+    {
         return static_cast<std::size_t>(std::distance(first, last));
+    }
 }
+
+// What an iterator gives, without its reference and const, but with volatile, which a plain copy
+// would drop.
+template <typename Iterator>
+using ItemOf = std::remove_const_t<std::remove_reference_t<decltype(*std::declval<Iterator&>())>>;
 
 // A range's begin and end, found as a range-based for loop finds them.
 namespace access {
@@ -220,30 +226,6 @@ constexpr End<Range> last(Range& range)
     return end(range);
 }
 } // namespace access
-
-// Whether std::data tells where a range's items lie, one after another: arrays, vectors, strings.
-template <typename Range, typename = void>
-inline constexpr bool hasData = false;
-template <typename Range>
-inline constexpr bool hasData<Range, std::void_t<decltype(std::data(std::declval<Range&>()))>> =
-    std::is_pointer_v<decltype(std::data(std::declval<Range&>()))>;
-
-// Whether a range is a container that holds its items itself, as Ts: it has an allocator, and its
-// own iterators give references to Ts, its own items, so that reading it reads no other
-// container's.
-template <typename Range>
-using ReferenceOf = decltype(*std::declval<access::Begin<Range>&>());
-template <typename Range, typename T, typename = void>
-inline constexpr bool holdsItsOwn = false;
-template <typename Range, typename T>
-inline constexpr bool
-    holdsItsOwn<Range, T,
-                std::void_t<typename Range::allocator_type, typename Range::iterator,
-                            typename Range::const_iterator>> =
-        std::conjunction_v<
-            std::is_reference<ReferenceOf<Range>>, std::is_same<RemoveCvref<ReferenceOf<Range>>, T>,
-            std::disjunction<std::is_same<access::Begin<Range>, typename Range::iterator>,
-                             std::is_same<access::Begin<Range>, typename Range::const_iterator>>>;
 
 // Whether std::size tells how many items a range holds: arrays and containers.
 template <typename Range, typename = void>
@@ -661,7 +643,7 @@ public:
     template <STACK_DETAIL_RANGE_OF(Range)>
     STACK_DETAIL_CONSTEXPR Stack(std::from_range_t /*tag*/, Range&& range)
     {
-        appendRange(std::forward<Range>(range));
+        push_range(std::forward<Range>(range));
     }
 #endif
 
@@ -720,7 +702,7 @@ public:
                                  const Allocator& allocator)
         : base(records_allocator(allocator))
     {
-        appendRange(std::forward<Range>(range));
+        push_range(std::forward<Range>(range));
     }
 #endif
 
@@ -911,29 +893,24 @@ public:
     // Pushes the range's items in its order, so that its last ends on top, each built from what
     // the iterator gives, as std::stack's push_range builds it: copied, unless the iterator gives
     // rvalues (std::views::as_rvalue, std::move_iterator). If anything fails, the items are as
-    // they were (the room made may stay). The array does not move while a range that might read
-    // its items is read, so that a range over this very stack's items, however wrapped, pushes the
-    // items it held before the call, as long as where the range ends does not depend on the stack.
+    // they were (the room made may stay). Any range may read the stack's own items: a view of
+    // this stack, however wrapped, or a range that an item owns or reaches, however deeply. So
+    // the array's items stay where they are until the range has been read, and the range's items
+    // are those it held before the call, as long as where it ends does not depend on the stack.
     template <STACK_DETAIL_RANGE_OF(Range)>
     STACK_DETAIL_CONSTEXPR void push_range(Range&& range)
     {
         if constexpr (stack_detail::isItemView<stack_detail::RemoveCvref<Range>, base>) {
             if (isViewOf(range, records()))
-                return pushOwn(range);
+                return pushOwnView(range);
         }
-        // With no items yet there is nothing the range could read: the array may grow as it
-        // grows while the stack is built.
-        if (base::empty())
-            return appendRange(std::forward<Range>(range));
         auto first = stack_detail::access::first(range);
         auto last = stack_detail::access::last(range);
-        if constexpr (countKnown<Range>) {
-            const size_type count = countOf(range, first, last);
-            if (count <= base::capacity() - base::size() || cannotRead(range, count))
-                return appendCounted(std::move(first), std::move(last), count);
-            pushAside(std::move(first), std::move(last), count);
+        if constexpr (stack_detail::hasSize<Range>) {
+            const auto count = static_cast<size_type>(std::size(range));
+            pushItems(std::move(first), std::move(last), count);
         } else {
-            pushAside(std::move(first), std::move(last), 0);
+            pushItems(std::move(first), std::move(last));
         }
     }
 
@@ -1041,157 +1018,98 @@ private:
         return base::size() < other.size() ? base::size() : other.size();
     }
 
-    // What a range's iterators give, without references.
-    template <typename Range>
-    using ItemOf = stack_detail::RemoveCvref<stack_detail::ReferenceOf<Range>>;
+    // --- Bulk insertion ------------------------------------------------------------------------
+    // Every bulk push and every constructor from items comes here. Where the items go decides how:
+    // an empty array holds nothing that a range could read, and neither does room already made,
+    // so the items go straight in. Only a stack that holds items and must grow reads the range
+    // first, into a new array or aside, before its items move.
 
-    // Whether a range's length is known before it is read, and what it is.
-    template <typename Range>
-    static constexpr bool countKnown =
-        stack_detail::hasSize<Range> ||
-        stack_detail::knowsDistance<stack_detail::access::Begin<Range>,
-                                    stack_detail::access::End<Range>>;
-    template <typename Range, typename Iterator, typename Sentinel>
-    static constexpr size_type countOf(Range& range, const Iterator& first, const Sentinel& last)
-    {
-        if constexpr (stack_detail::hasSize<Range>)
-            return static_cast<size_type>(std::size(range));
-        else
-            return static_cast<size_type>(stack_detail::distanceOf(first, last));
-    }
+    // Items whose copies are copies of their bytes: where the array grows, the old records are
+    // copied, not moved, so that they stay in place while the range is read, at what moving them
+    // costs.
+    static constexpr bool plainItems = std::is_trivially_copyable_v<T> &&
+                                       std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>;
 
-    // Room for count more items, growing as the vector itself grows, so that ranges pushed one
-    // after another cost no more than their items pushed one by one.
-    STACK_DETAIL_CONSTEXPR void makeRoom(size_type count)
-    {
-        if (count <= base::capacity() - base::size())
-            return;
-        const size_type doubled =
-            base::capacity() > base::max_size() / 2 ? base::max_size() : 2 * base::capacity();
-        const size_type needed = base::size() + count;
-        base::reserve(needed > doubled ? needed : doubled);
-    }
-
-    // Fills a stack that is being built, which no range can read yet: with room made first where
-    // the length is known, unless the vector's own insertion would count the items anyway.
-    template <typename Iterator, typename Sentinel>
-    STACK_DETAIL_CONSTEXPR void append(Iterator first, Sentinel last)
-    {
-        if constexpr (vectorBuilds<Iterator, Sentinel>)
-            return build(std::move(first), std::move(last));
-        if constexpr (roomFirst<Iterator, Sentinel> &&
-                      stack_detail::knowsDistance<Iterator, Sentinel>)
-            makeRoom(static_cast<size_type>(stack_detail::distanceOf(first, last)));
-        pushAll(std::move(first), std::move(last));
-    }
-    template <typename Range>
-    STACK_DETAIL_CONSTEXPR void appendRange(Range&& range)
-    {
-        auto first = stack_detail::access::first(range);
-        auto last = stack_detail::access::last(range);
-        if constexpr (countKnown<Range>) {
-            const size_type count = countOf(range, first, last);
-            appendCounted(std::move(first), std::move(last), count);
-        } else {
-            pushAll(std::move(first), std::move(last));
-        }
-    }
-    // Pushes count items of a range that cannot read the stack's, or that fit: growing the array
-    // once, before, or in the vector's own insertion.
-    template <typename Iterator, typename Sentinel>
-    STACK_DETAIL_CONSTEXPR void appendCounted(Iterator first, Sentinel last, size_type count)
-    {
-        if constexpr (vectorBuilds<Iterator, Sentinel>) {
-            if (base::empty() && count > base::capacity())
-                return build(std::move(first), std::move(last));
-        }
-        // The vector's insertion that grows the array moves the items already there before it
-        // copies the new ones, and cannot put them back if a copy fails: it is left only an empty
-        // array to grow.
-        if (roomFirst<Iterator, Sentinel> || !base::empty())
-            makeRoom(count);
-        pushAll(std::move(first), std::move(last));
-    }
-
-    // Whether the vector inserts the range at its end itself, in one loop that the compiler sees
-    // whole: items that are already Ts, read by forward iterators. Its insertion in the middle,
-    // which is never taken, asks the items to be assignable.
+    // Whether the vector inserts the items itself, in one loop that the compiler sees whole:
+    // items that are already Ts, read by forward iterators. Its insertion in the middle, which is
+    // never taken, asks the items to be assignable.
     template <typename Iterator, typename Sentinel>
     static constexpr bool vectorInserts =
-        (std::is_same_v<Iterator, Sentinel> && stack_detail::isForwardIterator<Iterator> &&
-         std::is_same_v<stack_detail::RemoveCvref<decltype(*std::declval<Iterator&>())>, T> &&
-         std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>);
-    // Whether room is made before the items go in. The vector's own insertion counts the items
-    // and grows once, as makeRoom grows; measured, its growing path is the cheaper for iterators
-    // that walk to count (a list's), and room made first for those that count at once.
-    template <typename Iterator, typename Sentinel>
-    static constexpr bool roomFirst =
-        !vectorInserts<Iterator, Sentinel> ||
-        stack_detail::isOfCategory<Iterator, std::random_access_iterator_tag>;
+        std::is_same_v<Iterator, Sentinel>&& stack_detail::isForwardIterator<Iterator>&&
+            std::is_same_v<stack_detail::ItemOf<Iterator>, T>&& std::is_copy_assignable_v<T>&&
+                std::is_move_assignable_v<T>;
 
-    // Whether an empty stack's records are best built by the vector's own constructor, which
-    // measured cheaper than its insertion for iterators that walk to count; only where no copy
-    // can fail, since libc++ before 16 leaks the array when one fails inside it.
+    // The items from first to last, whose count is not known yet.
     template <typename Iterator, typename Sentinel>
-    static constexpr bool vectorBuilds =
-        !roomFirst<Iterator, Sentinel> &&
-        std::is_nothrow_constructible_v<qElem<T>, decltype(*std::declval<Iterator&>())>;
-    template <typename Iterator>
-    STACK_DETAIL_CONSTEXPR void build(Iterator first, Iterator last)
+    STACK_DETAIL_CONSTEXPR void pushItems(Iterator first, Sentinel last)
     {
-        base built(first, last, base::get_allocator());
-        base::swap(built);
+        if (base::empty())
+            return append(std::move(first), std::move(last));
+        if constexpr (stack_detail::knowsDistance<Iterator, Sentinel>) {
+            const auto count = static_cast<size_type>(stack_detail::distanceOf(first, last));
+            pushItems(std::move(first), std::move(last), count);
+        } else {
+            pushAside(std::move(first), std::move(last), 0);
+        }
+    }
+    // The count items from first to last.
+    template <typename Iterator, typename Sentinel>
+    STACK_DETAIL_CONSTEXPR void pushItems(Iterator first, Sentinel last, size_type count)
+    {
+        if (base::empty() || count <= base::capacity() - base::size())
+            append(std::move(first), std::move(last));
+        else if constexpr (plainItems)
+            growByCopying(std::move(first), std::move(last), count);
+        else
+            pushAside(std::move(first), std::move(last), count);
     }
 
-    // Pushes each item built from what the iterators give; if one fails, none stays. Any item the
-    // vector does not insert itself is built in place from what the iterator gives.
+    // Appends into the room the array has, or into an empty array, which may grow.
     template <typename Iterator, typename Sentinel>
-    STACK_DETAIL_CONSTEXPR void pushAll(Iterator first, Sentinel last)
+    STACK_DETAIL_CONSTEXPR void append(Iterator first, Sentinel last)
     {
         if constexpr (vectorInserts<Iterator, Sentinel>) {
             allOrNothing([&] { base::insert(base::end(), first, last); });
         } else {
-            allOrNothing([&] {
-                // Iterators of the loop's own, which the compiler keeps in registers: through the
-                // lambda's references it read and wrote them in memory at every item.
-                Iterator at = std::move(first);
-                const Sentinel end = last; // NOLINT(performance-unnecessary-copy-initialization)
-                for (; at != end; ++at)
-                    base::emplace_back(std::in_place, *at);
-            });
+            if constexpr (stack_detail::knowsDistance<Iterator, Sentinel>)
+                makeRoom(static_cast<size_type>(stack_detail::distanceOf(first, last)));
+            appendEach(std::move(first), std::move(last));
         }
     }
 
-    // Whether reading a range of count items cannot read this stack's: a container of Ts reads
-    // its own, another stack's view reads that stack's array, and where a contiguous range's
-    // items are Ts, their addresses tell (items of another type, std::reference_wrapper's among
-    // them, may refer to the stack's). Any other range may be a view of this stack, however
-    // wrapped.
-    template <typename Range>
-    STACK_DETAIL_CONSTEXPR bool cannotRead(Range& range, size_type count) const noexcept
+    // Builds each item in place from what the iterator gives; if one fails, none stays.
+    template <typename Iterator, typename Sentinel>
+    STACK_DETAIL_CONSTEXPR void appendEach(Iterator first, Sentinel last)
     {
-        using Plain = stack_detail::RemoveCvref<Range>;
-        if constexpr (stack_detail::holdsItsOwn<Plain, T> || stack_detail::isItemView<Plain, base>)
-            return true;
-        else if constexpr (stack_detail::hasData<Range> && std::is_same_v<ItemOf<Range>, T>)
-            return !mayRead(std::data(range), count);
-        else
-            return false;
+        allOrNothing([&] {
+            // Iterators of the loop's own, which the compiler keeps in registers rather than
+            // reading and writing them through the lambda's references at every item.
+            Iterator at = std::move(first);
+            const Sentinel end = last; // NOLINT(performance-unnecessary-copy-initialization)
+            for (; at != end; ++at)
+                base::emplace_back(std::in_place, *at);
+        });
     }
 
-    // Whether a contiguous range may hold items of this stack's array: where addresses cannot be
-    // compared, as in a constant expression, it may.
-    template <typename Item>
-    STACK_DETAIL_CONSTEXPR bool mayRead(const Item* items, size_type count) const noexcept
+    // Plain items grow the array as std::vector does, but with the old records copied: the old
+    // array stays whole, wherever the range reads it, until the items are in.
+    template <typename Iterator, typename Sentinel>
+    STACK_DETAIL_CONSTEXPR void growByCopying(Iterator first, Sentinel last, size_type count)
     {
-        if (stack_detail::constantEvaluated())
-            return true;
-        // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): addresses, only compared
-        const auto begin = reinterpret_cast<std::uintptr_t>(base::data());
-        const auto first = reinterpret_cast<std::uintptr_t>(items);
-        // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
-        return first < begin + base::capacity() * sizeof(qElem<T>) &&
-               begin < first + count * sizeof(Item);
+        base grown(base::get_allocator());
+        grown.reserve(capacityFor(count));
+        grown.insert(grown.end(), base::begin(), base::end());
+        base::swap(grown); // grown holds the old array now, until it has been read
+#ifdef STACK_DETAIL_HAS_EXCEPTIONS
+        try {
+            append(std::move(first), std::move(last));
+        } catch (...) {
+            base::swap(grown);
+            throw;
+        }
+#else
+        append(std::move(first), std::move(last));
+#endif
     }
 
     // Pushes in place while the array has room; the items that do not fit (expected in all, where
@@ -1200,7 +1118,7 @@ private:
     STACK_DETAIL_CONSTEXPR void pushAside(Iterator first, Sentinel last, size_type expected)
     {
         allOrNothing([&] {
-            // Kept in registers, as in pushAll.
+            // Kept in registers, as in appendEach.
             Iterator at = std::move(first);
             const Sentinel end = last; // NOLINT(performance-unnecessary-copy-initialization)
             const size_type room = base::capacity() - base::size();
@@ -1218,18 +1136,33 @@ private:
         });
     }
 
-    // Copies or moves records into a stack that is being built, as the iterators give them; the
-    // vector is made first, so that its destructor frees the array if a copy fails.
-    template <typename Iterator>
-    STACK_DETAIL_CONSTEXPR void appendRecords(Iterator first, Iterator last)
+    // The items of a view of this stack, as they were: the view reads them through the stack,
+    // not through the array, so the array may grow first, and each item already there moves
+    // once.
+    template <bool TopFirst>
+    STACK_DETAIL_CONSTEXPR void pushOwnView(const View<TopFirst>& /*view*/)
     {
-        if constexpr (std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>) {
-            base::insert(base::end(), first, last);
-        } else {
-            base::reserve(static_cast<size_type>(last - first));
-            for (; first != last; ++first)
-                base::emplace_back(*first);
-        }
+        const size_type count = base::size();
+        makeRoom(count);
+        allOrNothing([&] {
+            for (size_type i = 0; i != count; ++i)
+                base::emplace_back(std::in_place, item(TopFirst ? count - 1 - i : i));
+        });
+    }
+
+    // The capacity that room for count more items takes, growing as the vector itself grows, so
+    // that ranges pushed one after another cost no more than their items pushed one by one.
+    STACK_DETAIL_CONSTEXPR size_type capacityFor(size_type count) const noexcept
+    {
+        const size_type doubled =
+            base::capacity() > base::max_size() / 2 ? base::max_size() : 2 * base::capacity();
+        const size_type needed = base::size() + count;
+        return needed > doubled ? needed : doubled;
+    }
+    STACK_DETAIL_CONSTEXPR void makeRoom(size_type count)
+    {
+        if (count > base::capacity() - base::size())
+            base::reserve(capacityFor(count));
     }
 
     // Runs pushes, and takes off whatever it pushed if it fails.
@@ -1250,17 +1183,18 @@ private:
 #endif
     }
 
-    // The items of a view of this stack, as they were: with room made first, no push moves the
-    // array under the item it copies, and each item already there moves once, not twice.
-    template <bool TopFirst>
-    STACK_DETAIL_CONSTEXPR void pushOwn(const View<TopFirst>& /*view*/)
+    // Copies or moves records into a stack that is being built, as the iterators give them; the
+    // vector is made first, so that its destructor frees the array if a copy fails.
+    template <typename Iterator>
+    STACK_DETAIL_CONSTEXPR void appendRecords(Iterator first, Iterator last)
     {
-        const size_type count = base::size();
-        makeRoom(count);
-        allOrNothing([&] {
-            for (size_type i = 0; i != count; ++i)
-                base::emplace_back(std::in_place, item(TopFirst ? count - 1 - i : i));
-        });
+        if constexpr (std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>) {
+            base::insert(base::end(), first, last);
+        } else {
+            base::reserve(static_cast<size_type>(last - first));
+            for (; first != last; ++first)
+                base::emplace_back(*first);
+        }
     }
 
     STACK_DETAIL_CONSTEXPR void checkNotEmpty() const

@@ -399,12 +399,11 @@ std::vector<long> allocationsFor(const Range& range)
     return made;
 }
 
-// A range that cannot read the stack's items is built and pushed with one allocation, as
-// std::vector builds it: another container (its items are its own), a contiguous range of ints
-// outside the stack's array (its addresses tell), another stack's view (its items are in that
-// stack's array), any range into an empty stack (there is nothing to read).
-// Any other range into a stack without room may read its items: those are built aside first.
-TEST(Allocations, ARangeThatCannotReadTheStackIsPushedWithOneAllocation)
+// Plain items are built and pushed with one allocation, as std::vector builds them, from every
+// kind of range: a vector, an array, a list, a deque, another stack's view, a range that tells
+// nothing. Into a stack that holds items and has no room, the old records are copied into the new
+// array, and the old one, which the range may read, goes only once the range has been read.
+TEST(Allocations, PlainItemsOfAnyRangeArePushedWithOneAllocation)
 {
     std::vector<int> numbers(1000);
     for (int i = 0; i < 1000; ++i)
@@ -420,7 +419,7 @@ TEST(Allocations, ARangeThatCannotReadTheStackIsPushedWithOneAllocation)
     EXPECT_EQ(allocationsFor(queued), (std::vector<long>{1, 1, 1, 0})) << "deque";
     EXPECT_EQ(allocationsFor(other.fromBottom()), (std::vector<long>{1, 1, 1, 0}))
         << "another stack's view";
-    EXPECT_EQ(allocationsFor(Slice{listed.begin(), listed.end()}), (std::vector<long>{1, 1, 2, 0}))
+    EXPECT_EQ(allocationsFor(Slice{listed.begin(), listed.end()}), (std::vector<long>{1, 1, 1, 0}))
         << "a range that tells nothing";
 }
 
@@ -436,13 +435,12 @@ TEST(Allocations, ARangeOfCxx20IteratorsOfKnownLengthMakesRoomOnce)
     EXPECT_EQ(allocationsMade - before, 1);
     EXPECT_EQ(built.size(), 1000U);
 
-    // Into a stack that holds an item and has no room: the array grows once, after the items are
-    // built aside in one array of their own, as the view might read the stack's items.
+    // Into a stack that holds an item and has no room: the array grows once.
     Stack<int> pushed{-1};
     pushed.shrink_to_fit();
     before = allocationsMade;
     pushed.push_range(numbers);
-    EXPECT_EQ(allocationsMade - before, 2);
+    EXPECT_EQ(allocationsMade - before, 1);
     EXPECT_EQ(pushed.capacity(), 1001U);
 }
 #endif

@@ -36,6 +36,7 @@ import stack;
 #endif
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <stack>
 #include <stdexcept>
@@ -1745,25 +1746,23 @@ TEST(PushRange, CopiesFromLvaluesMovesFromContainersHandedOverAndMovesNothingTha
     EXPECT_EQ(Counted::copies, 3);
     EXPECT_EQ(Counted::moves, 0) << "a range that fits moved the array or its own items";
 
-    // Past the room left, a contiguous range whose items lie elsewhere grows the array first: the
-    // item already there moves once, and the new ones are copied straight in.
+    // Past the room left, the new items are built aside while the range is read, since any range
+    // may read the stack's items; then the array grows: the item already there moves once, and so
+    // does each new one. So for every kind of range: a vector, a list, a range of the user's own.
     Stack<Counted> full;
     full.push(Counted(9));
     full.shrink_to_fit();
     Counted::reset();
     full.push_range(items);
     EXPECT_EQ(Counted::copies, 3);
-    EXPECT_EQ(Counted::moves, 1);
+    EXPECT_EQ(Counted::moves, 1 + 3);
     EXPECT_EQ(full.top().value, 2);
-    // So does a container whose items are its own, contiguous or not.
     const std::list<Counted> listed(items.begin(), items.end());
     full.shrink_to_fit();
     Counted::reset();
     full.push_range(listed);
     EXPECT_EQ(Counted::copies, 3);
-    EXPECT_EQ(Counted::moves, 4);
-    // Any other range might read the stack's own items: those that do not fit are built aside and
-    // moved in once the array has grown, so that each new one moves once too.
+    EXPECT_EQ(Counted::moves, 4 + 3);
     full.shrink_to_fit();
     Counted::reset();
     full.push_range(Rewrapped<std::list<Counted>::const_iterator, std::forward_iterator_tag>{
@@ -1852,23 +1851,175 @@ TEST(PushRange, AViewOfItselfMovesEachItemAlreadyThereOnceAndNoNewOne)
     EXPECT_EQ(Counted::moves, 4) << "the new items were moved as well, or the old ones twice";
 }
 
-// A contiguous range whose items are the stack's own, as std::span over them would be: its items
-// are read before the array grows (AddressSanitizer and memcheck see any read of the old array).
-struct OwnTop {
-    const std::string* first;
-    const std::string* data() const { return first; }
-    static std::size_t size() { return 1; }
-    const std::string* begin() const { return first; }
-    const std::string* end() const { return first + 1; }
+// A contiguous range of Ts, as std::span over them would be.
+template <typename T>
+struct ItemSpan {
+    const T* first;
+    std::size_t count;
+    const T* data() const { return first; }
+    std::size_t size() const { return count; }
+    const T* begin() const { return first; }
+    const T* end() const { return first + count; }
 };
+template <typename T>
+ItemSpan(const T*, std::size_t) -> ItemSpan<T>;
 
+// A full stack of eight strings, so that the push must move the array, and a span over its top:
+// its item is read before the array grows (AddressSanitizer and memcheck see any read of the old
+// array).
 TEST(PushRange, AContiguousRangeOverItsOwnItemsPushesWhatItHeld)
 {
-    Stack<std::string> stack{std::string(40, 'a'), std::string(40, 'b')};
-    stack.shrink_to_fit(); // full, so that the push must move the array
-    stack.push_range(OwnTop{&stack.top()});
-    EXPECT_EQ(contentsOf(stack),
-              (Strings{std::string(40, 'a'), std::string(40, 'b'), std::string(40, 'b')}));
+    Strings items;
+    for (char letter = 'a'; letter != 'i'; ++letter)
+        items.emplace_back(40, letter);
+    Stack<std::string> stack(items.begin(), items.end());
+    stack.shrink_to_fit();
+    stack.push_range(ItemSpan{&stack.top(), 1});
+    items.push_back(items.back());
+    EXPECT_EQ(contentsOf(stack), items);
+}
+
+#ifdef __cpp_lib_memory_resource
+// Addresses play no part in what push_range reads first: the range's items lie before the array
+// here, carved out of one buffer ahead of it.
+TEST(PushRange, AContiguousRangeBeforeTheArrayPushesWhatItHeld)
+{
+    using PmrStrings = std::pmr::vector<std::pmr::string>;
+    alignas(std::max_align_t) std::array<std::byte, 8192> buffer{};
+    std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size(),
+                                              std::pmr::null_memory_resource());
+    PmrStrings range(&arena);
+    for (char letter = 'a'; letter != 'i'; ++letter)
+        range.emplace_back(40, letter);
+    Stack<std::pmr::string, PmrStrings> stack(range, &arena);
+    stack.shrink_to_fit();
+    ASSERT_LT(static_cast<const void*>(range.data()), static_cast<const void*>(&stack.top()));
+    stack.push_range(ItemSpan{range.data(), range.size()});
+    PmrStrings expected = range;
+    expected.insert(expected.end(), range.begin(), range.end());
+    EXPECT_EQ(contentsOf(stack), std::vector<std::pmr::string>(expected.begin(), expected.end()));
+}
+#endif
+
+// --- Ranges that the stack's own items own -----------------------------------------------------
+
+// Every node alive now, by address: a copy of one that is not has read a node after it was
+// destroyed, which shows here whatever the memory then holds, without a sanitizer.
+std::set<const void*>& liveNodes()
+{
+    static std::set<const void*> live;
+    return live;
+}
+struct Alive {
+    Alive() { liveNodes().insert(this); }
+    Alive(const Alive& other)
+    {
+        if (liveNodes().count(&other) == 0)
+            throw std::logic_error("a destroyed node was read");
+        liveNodes().insert(this);
+    }
+    Alive& operator=(const Alive&) = default;
+    ~Alive() { liveNodes().erase(this); }
+};
+
+// A node of a tree, as a depth-first walk pushes them: a name and the children it owns, in a
+// vector or in a stack of their own, with a move that cannot throw or, as with a copy constructor
+// of the user's and no move, one that may (the vector then copies the nodes when it grows).
+template <bool NothrowMove, bool StackOfKids>
+struct TreeNode : Alive {
+    using Kids = std::conditional_t<StackOfKids, Stack<TreeNode>, std::vector<TreeNode>>;
+    std::string name;
+    Kids kids;
+
+    explicit TreeNode(std::string label) : name(std::move(label)) {}
+    TreeNode(std::string label, const Strings& children) : name(std::move(label))
+    {
+        for (const std::string& child : children) {
+            if constexpr (StackOfKids)
+                kids.emplace(child);
+            else
+                kids.emplace_back(child);
+        }
+    }
+    TreeNode(const TreeNode&) = default;
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor): a move that may throw, on purpose
+    TreeNode(TreeNode&& other) noexcept(NothrowMove)
+        : Alive(other), name(std::move(other.name)), kids(std::move(other.kids))
+    {
+    }
+    TreeNode& operator=(const TreeNode&) = default;
+    TreeNode& operator=(TreeNode&&) noexcept = default;
+    ~TreeNode() = default;
+};
+
+// The children of the node on top pushed onto the stack, through each kind of range that reaches
+// them: the children's vector, a span over them, a range of the user's own, the views of a stack
+// of children.
+template <typename Node>
+struct ChildrenPush {
+    const char* name;
+    std::function<void(Stack<Node>&)> push;
+    Strings pushed;
+};
+template <typename Node>
+std::vector<ChildrenPush<Node>> pushesOfTheTopsChildren()
+{
+    if constexpr (std::is_same_v<typename Node::Kids, Stack<Node>>) {
+        return {{"the view of its stack of children",
+                 [](Stack<Node>& s) { s.push_range(s.top().kids.fromBottom()); },
+                 {"a", "b", "c"}},
+                {"the view of its stack of children from the top",
+                 [](Stack<Node>& s) { s.push_range(s.top().kids.fromTop()); },
+                 {"c", "b", "a"}}};
+    } else {
+        return {{"its vector of children",
+                 [](Stack<Node>& s) { s.push_range(s.top().kids); },
+                 {"a", "b", "c"}},
+                {"a span over its children",
+                 [](Stack<Node>& s) {
+                     s.push_range(ItemSpan{s.top().kids.data(), s.top().kids.size()});
+                 },
+                 {"a", "b", "c"}},
+                {"a range of the user's own over its children",
+                 [](Stack<Node>& s) {
+                     s.push_range(Slice{s.top().kids.begin(), s.top().kids.end()});
+                 },
+                 {"a", "b", "c"}}};
+    }
+}
+
+// Each push, into a stack whose array must grow and into one with room.
+template <typename Node>
+void expectTheTopsChildrenPushed(const char* nodes)
+{
+    for (const ChildrenPush<Node>& testCase : pushesOfTheTopsChildren<Node>()) {
+        for (const bool room : {false, true}) {
+            const std::string name = std::string(nodes) + ", " + testCase.name +
+                                     (room ? ", with room" : ", growing the array");
+            Stack<Node> stack;
+            stack.push(Node("root", {"a", "b", "c"}));
+            if (room)
+                stack.reserve(8);
+            EXPECT_NO_THROW(testCase.push(stack)) << name;
+            Strings names;
+            for (const Node& node : stack.fromBottom())
+                names.push_back(node.name);
+            Strings expected{"root"};
+            expected.insert(expected.end(), testCase.pushed.begin(), testCase.pushed.end());
+            EXPECT_EQ(names, expected) << name;
+        }
+    }
+    EXPECT_TRUE(liveNodes().empty()) << nodes;
+}
+
+TEST(PushRange, PushesTheChildrenThatItsTopOwns)
+{
+    expectTheTopsChildrenPushed<TreeNode<false, false>>("nodes whose move may throw");
+    expectTheTopsChildrenPushed<TreeNode<true, false>>("nodes whose move cannot throw");
+    expectTheTopsChildrenPushed<TreeNode<false, true>>("nodes with a stack of children whose "
+                                                       "move may throw");
+    expectTheTopsChildrenPushed<TreeNode<true, true>>("nodes with a stack of children whose "
+                                                      "move cannot throw");
 }
 
 // Items that are not Ts may refer to the stack's items, wherever they lie themselves.
