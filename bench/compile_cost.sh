@@ -1,8 +1,11 @@
 #!/bin/sh
 # Counts, under valgrind's callgrind, the instructions a compiler spends on a small file that
 # uses Stack<int>, against the same file written with std::stack<int, std::vector<int>>, and
-# prints their ratio; with a Clang that builds C++20 modules, also the file that imports the stack. Instruction counts repeat exactly, so a change to the header's cost shows
-# however busy the machine is.
+# prints their ratio; with a Clang that builds C++20 modules, also the file that imports the
+# stack. Then the same for a file of 200 item types, each pushed, emplaced, popped, compared,
+# copied and pushed in bulk (many_types.sh), checked with -fsyntax-only: std::stack pushes in bulk
+# with its own push_range where the library has one, else with a loop. Instruction counts repeat
+# exactly, so a change to the header's cost shows however busy the machine is.
 #   usage: bench/compile_cost.sh [COMPILER [FLAGS...]]   (default: g++ -std=c++17)
 set -eu
 include=$(cd "$(dirname "$0")/../include" && pwd)
@@ -53,3 +56,15 @@ if "$@" -O0 -I"$include" --precompile -x c++-module "$include/stack.cppm" -o "$w
   awk -v a="$module" -v b="$std" -v h="$stack" -v what="$*" \
     'BEGIN { printf "| %s, import stack; | %.0f | %.0f | %.2f (against the header: %.2f) |\n", what, a, b, a / b, a / h }'
 fi
+
+# The 200 item types: what the header costs per item type, where the templates' instantiations
+# outweigh what the headers cost to read.
+here=$(cd "$(dirname "$0")" && pwd)
+printf '#include <stack>\n#ifndef __cpp_lib_containers_ranges\n#error\n#endif\n' >"$work/ranges.cpp"
+if "$@" -fsyntax-only "$work/ranges.cpp" 2>/dev/null; then bulk=range; else bulk=loop; fi
+"$here/many_types.sh" 200 stack >"$work/types_stack.cpp"
+"$here/many_types.sh" 200 "$bulk" >"$work/types_std.cpp"
+stack=$(instructions "$@" -fsyntax-only -I"$include" "$work/types_stack.cpp")
+std=$(instructions "$@" -fsyntax-only "$work/types_std.cpp")
+awk -v a="$stack" -v b="$std" -v what="$*" -v bulk="$bulk" \
+  'BEGIN { printf "| %s, 200 item types (std::stack with a %s) | %.0f | %.0f | %.2f |\n", what, bulk, a, b, a / b }'

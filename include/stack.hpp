@@ -1069,17 +1069,28 @@ private:
     STACK_DETAIL_CONSTEXPR void append(Iterator first, Sentinel last)
     {
         if constexpr (vectorInserts<Iterator, Sentinel>) {
+            // A new array is built from a list, or any range that is walked to be counted, by the
+            // vector's own constructor, which walks it at less cost than its insertion; only where
+            // no copy can fail, as some standard libraries' constructors leak the array when one
+            // does.
+            if constexpr (!stack_detail::isOfCategory<Iterator, std::random_access_iterator_tag> &&
+                          std::is_nothrow_constructible_v<qElem<T>, decltype(*first)>) {
+                if (base::capacity() == 0) {
+                    base built(std::move(first), std::move(last), base::get_allocator());
+                    return base::swap(built);
+                }
+            }
             allOrNothing([&] { base::insert(base::end(), first, last); });
         } else {
             if constexpr (stack_detail::knowsDistance<Iterator, Sentinel>)
                 makeRoom(static_cast<size_type>(stack_detail::distanceOf(first, last)));
-            appendEach(std::move(first), std::move(last));
+            buildEach(std::move(first), std::move(last));
         }
     }
 
     // Builds each item in place from what the iterator gives; if one fails, none stays.
     template <typename Iterator, typename Sentinel>
-    STACK_DETAIL_CONSTEXPR void appendEach(Iterator first, Sentinel last)
+    STACK_DETAIL_CONSTEXPR void buildEach(Iterator first, Sentinel last)
     {
         allOrNothing([&] {
             // Iterators of the loop's own, which the compiler keeps in registers rather than
@@ -1098,7 +1109,7 @@ private:
     {
         base grown(base::get_allocator());
         grown.reserve(capacityFor(count));
-        grown.insert(grown.end(), base::begin(), base::end());
+        grown.insert(grown.end(), records().begin(), records().end());
         base::swap(grown); // grown holds the old array now, until it has been read
 #ifdef STACK_DETAIL_HAS_EXCEPTIONS
         try {
@@ -1118,7 +1129,7 @@ private:
     STACK_DETAIL_CONSTEXPR void pushAside(Iterator first, Sentinel last, size_type expected)
     {
         allOrNothing([&] {
-            // Kept in registers, as in appendEach.
+            // Kept in registers, as in buildEach.
             Iterator at = std::move(first);
             const Sentinel end = last; // NOLINT(performance-unnecessary-copy-initialization)
             const size_type room = base::capacity() - base::size();

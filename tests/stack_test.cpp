@@ -14,6 +14,7 @@ import stack;
 #else
 #include "stack.hpp"
 #endif
+#include "alive.hpp"
 #include "support.hpp"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,6 @@ import stack;
 #endif
 #include <optional>
 #include <random>
-#include <set>
 #include <sstream>
 #include <stack>
 #include <stdexcept>
@@ -1903,25 +1903,6 @@ TEST(PushRange, AContiguousRangeBeforeTheArrayPushesWhatItHeld)
 
 // --- Ranges that the stack's own items own -----------------------------------------------------
 
-// Every node alive now, by address: a copy of one that is not has read a node after it was
-// destroyed, which shows here whatever the memory then holds, without a sanitizer.
-std::set<const void*>& liveNodes()
-{
-    static std::set<const void*> live;
-    return live;
-}
-struct Alive {
-    Alive() { liveNodes().insert(this); }
-    Alive(const Alive& other)
-    {
-        if (liveNodes().count(&other) == 0)
-            throw std::logic_error("a destroyed node was read");
-        liveNodes().insert(this);
-    }
-    Alive& operator=(const Alive&) = default;
-    ~Alive() { liveNodes().erase(this); }
-};
-
 // A node of a tree, as a depth-first walk pushes them: a name and the children it owns, in a
 // vector or in a stack of their own, with a move that cannot throw or, as with a copy constructor
 // of the user's and no move, one that may (the vector then copies the nodes when it grows).
@@ -2009,7 +1990,7 @@ void expectTheTopsChildrenPushed(const char* nodes)
             EXPECT_EQ(names, expected) << name;
         }
     }
-    EXPECT_TRUE(liveNodes().empty()) << nodes;
+    EXPECT_TRUE(Alive::all().empty()) << nodes;
 }
 
 TEST(PushRange, PushesTheChildrenThatItsTopOwns)

@@ -7,6 +7,7 @@
 // as it is. At the end no item and no allocation may be left.
 #include "stack.hpp"
 
+#include "../alive.hpp"
 #include "../pool_allocator.hpp"
 
 #include <array>
@@ -19,6 +20,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -53,9 +55,12 @@ private:
 struct ItemFailure {};
 
 // An item whose copies, moves and assignments fail once a countdown reaches 0; the count of live
-// items must come back to 0.
-struct Item {
+// items must come back to 0. It may own children, as a node of a tree does, which a depth-first
+// walk pushes onto the stack that holds it; a copy or a move of an item already destroyed ends
+// the run.
+struct Item : Alive {
     int value;
+    std::vector<Item> kids;
     static inline long live = 0;
     static inline int countdown = -1; // operations left before one fails; -1: none fails
 
@@ -70,22 +75,31 @@ struct Item {
     }
 
     explicit Item(int number) : value(number) { ++live; }
-    Item(const Item& other) : value(other.value)
+    Item(int number, const std::vector<int>& children) : value(number)
+    {
+        kids.reserve(children.size());
+        for (int child : children)
+            kids.emplace_back(child);
+        ++live;
+    }
+    Item(const Item& other) : Alive(other), value(other.value), kids(other.kids)
     {
         tick();
         ++live;
     }
     // NOLINTNEXTLINE(performance-noexcept-move-constructor,bugprone-exception-escape): on purpose
-    Item(Item&& other) noexcept(false) : value(other.value)
+    Item(Item&& other) noexcept(false)
+        : Alive(other), value(other.value), kids(std::move(other.kids))
     {
         tick();
         ++live;
     }
-    // Safe for self-assignment: it copies one int.
+    // Safe for self-assignment: it copies an int and a vector.
     Item& operator=(const Item& other) // NOLINT(cert-oop54-cpp)
     {
         tick();
         value = other.value;
+        kids = other.kids;
         return *this;
     }
     // NOLINTNEXTLINE(performance-noexcept-move-constructor,bugprone-exception-escape): on purpose
@@ -93,6 +107,7 @@ struct Item {
     {
         tick();
         value = other.value;
+        kids = std::move(other.kids);
         return *this;
     }
     ~Item() { --live; }
@@ -117,6 +132,17 @@ struct Wrapped {
     View view;
     auto begin() const { return view.begin(); }
     auto end() const { return view.end(); }
+};
+
+// Items that lie one after another, as std::span over them would be.
+template <typename T>
+struct Contiguous {
+    const T* first;
+    std::size_t count;
+    const T* data() const { return first; }
+    std::size_t size() const { return count; }
+    const T* begin() const { return first; }
+    const T* end() const { return first + count; }
 };
 
 template <typename T>
@@ -498,7 +524,9 @@ private:
             poolAllocationCountdown = input_.byte() % 8;
             break;
         default: // a stack's own view, or another's, wrapped, or references to its items
-            if (op / 24 % 2 == 0) {
+            if (op / 24 >= 8) {
+                pushFamily(op / 24 == 8, a);
+            } else if (op / 24 % 2 == 0) {
                 attempt(true, a, a, [&] {
                     std::vector<int> pushed = model_[b];
                     stack.push_range(Wrapped<decltype(at(b).fromBottom())>{at(b).fromBottom()});
@@ -516,6 +544,51 @@ private:
             }
             break;
         }
+    }
+
+    // A depth-first walk: a parent pushed with children of its own, or the children of the item
+    // on top pushed onto its stack, through its vector, a range of the user's own or a span; ints
+    // have no children, and push the top through a span over it.
+    void pushFamily(bool parent, std::size_t a)
+    {
+        FuzzStack& stack = at(a);
+        std::vector<int>& model = model_[a];
+        if (parent) {
+            const int number = value();
+            const std::vector<int> made = values();
+            attempt(true, a, a, [&] {
+                if constexpr (std::is_same_v<T, Item>)
+                    stack.push(Item(number, made));
+                else
+                    stack.push(number);
+                model.push_back(number);
+            });
+            return;
+        }
+        const std::uint8_t how = input_.byte() % 3;
+        if (model.empty())
+            return;
+        const T& top = stack.top();
+        std::vector<int> pushed;
+        if constexpr (std::is_same_v<T, Item>) {
+            for (const Item& kid : top.kids)
+                pushed.push_back(kid.value);
+        } else {
+            pushed.push_back(top);
+        }
+        attempt(true, a, a, [&] {
+            if constexpr (std::is_same_v<T, Item>) {
+                if (how == 0)
+                    stack.push_range(top.kids);
+                else if (how == 1)
+                    stack.push_range(Wrapped<const std::vector<Item>&>{top.kids});
+                else
+                    stack.push_range(Contiguous<Item>{top.kids.data(), top.kids.size()});
+            } else {
+                stack.push_range(Contiguous<int>{&top, 1});
+            }
+            model.insert(model.end(), pushed.begin(), pushed.end());
+        });
     }
 
     Input& input_;
