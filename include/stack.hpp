@@ -1034,10 +1034,11 @@ private:
     // items that are already Ts, read by forward iterators. Its insertion in the middle, which is
     // never taken, asks the items to be assignable.
     template <typename Iterator, typename Sentinel>
-    static constexpr bool vectorInserts =
-        std::is_same_v<Iterator, Sentinel>&& stack_detail::isForwardIterator<Iterator>&&
-            std::is_same_v<stack_detail::ItemOf<Iterator>, T>&& std::is_copy_assignable_v<T>&&
-                std::is_move_assignable_v<T>;
+    static constexpr bool vectorInserts = (std::is_same_v<Iterator, Sentinel> &&
+                                           stack_detail::isForwardIterator<Iterator> &&
+                                           std::is_same_v<stack_detail::ItemOf<Iterator>, T> &&
+                                           std::is_copy_assignable_v<T> &&
+                                           std::is_move_assignable_v<T>);
 
     // The items from first to last, whose count is not known yet.
     template <typename Iterator, typename Sentinel>

@@ -1864,19 +1864,53 @@ struct ItemSpan {
 template <typename T>
 ItemSpan(const T*, std::size_t) -> ItemSpan<T>;
 
-// A full stack of eight strings, so that the push must move the array, and a span over its top:
-// its item is read before the array grows (AddressSanitizer and memcheck see any read of the old
-// array).
+// A full stack of eight items, so that the push must move the array, and a span over its top or
+// its bottom: the item is read before the array grows. AddressSanitizer and memcheck see any read
+// of the old array; without them, the bottom lies where a freed block keeps the allocator's own
+// pointers, and reads wrong.
+template <typename T>
+void expectASpanOverItsOwnItemToPushWhatItHeld(const std::vector<T>& items)
+{
+    for (const bool top : {true, false}) {
+        Stack<T> stack(items.begin(), items.end());
+        stack.shrink_to_fit();
+        stack.push_range(ItemSpan{top ? &stack.top() : &stack.fromBottom()[0], 1});
+        std::vector<T> expected = items;
+        expected.push_back(top ? items.back() : items.front());
+        EXPECT_EQ(contentsOf(stack), expected) << (top ? "its top" : "its bottom");
+    }
+}
+
 TEST(PushRange, AContiguousRangeOverItsOwnItemsPushesWhatItHeld)
 {
-    Strings items;
+    Strings words;
     for (char letter = 'a'; letter != 'i'; ++letter)
-        items.emplace_back(40, letter);
-    Stack<std::string> stack(items.begin(), items.end());
+        words.emplace_back(40, letter);
+    expectASpanOverItsOwnItemToPushWhatItHeld(words);
+    expectASpanOverItsOwnItemToPushWhatItHeld(std::vector<int>{11, 12, 13, 14, 15, 16, 17, 18});
+}
+
+// Numbers that fail to become ints after the first, in a range of known length: into a full stack
+// of ints, whose old records have been copied into a new array by then.
+struct FailingNumber {
+    int value;
+    operator int() const // NOLINT(google-explicit-constructor): the conversion is the case
+    {
+        if (value > 1)
+            throw std::runtime_error("no such number");
+        return value;
+    }
+};
+
+TEST(PushRange, AConversionThatThrowsPartWayLeavesTheArrayWhereItWas)
+{
+    const std::vector<FailingNumber> numbers{{1}, {2}};
+    Stack<int> stack{7, 8};
     stack.shrink_to_fit();
-    stack.push_range(ItemSpan{&stack.top(), 1});
-    items.push_back(items.back());
-    EXPECT_EQ(contentsOf(stack), items);
+    const int* top = &stack.top();
+    EXPECT_THROW(stack.push_range(numbers), std::runtime_error);
+    EXPECT_EQ(contentsOf(stack), (std::vector<int>{7, 8}));
+    EXPECT_EQ(&stack.top(), top) << "the items moved to another array";
 }
 
 #ifdef __cpp_lib_memory_resource
