@@ -368,7 +368,8 @@ TEST(CopyAssignment, IsAllOrNothingForItemsWhoseAssignmentThrows)
 }
 
 // How many allocations it takes to build a stack of 1000 items from a range, to push them into an
-// empty stack, into one that holds an item and has no room, and into an empty one with room.
+// empty stack, into one that holds an item and has no room, into an empty one with room, and into
+// one that holds an item and has room for exactly the range.
 template <typename Range>
 std::vector<long> allocationsFor(const Range& range)
 {
@@ -390,12 +391,19 @@ std::vector<long> allocationsFor(const Range& range)
     before = allocationsMade;
     roomy.push_range(range);
     made.push_back(allocationsMade - before);
+    Stack<int> exact{1};
+    exact.reserve(1001);
+    before = allocationsMade;
+    exact.push_range(range);
+    made.push_back(allocationsMade - before);
     EXPECT_EQ(built.size(), 1000U);
     EXPECT_EQ(empty.size(), 1000U);
     EXPECT_EQ(roomy.size(), 1000U);
     EXPECT_EQ(full.size(), 1001U);
     EXPECT_EQ(full.top(), 999);
     EXPECT_EQ(full.fromBottom()[0], 1);
+    EXPECT_EQ(exact.size(), 1001U);
+    EXPECT_EQ(exact.capacity(), 1001U);
     return made;
 }
 
@@ -413,13 +421,14 @@ TEST(Allocations, PlainItemsOfAnyRangeArePushedWithOneAllocation)
     const Stack<int> other(numbers.begin(), numbers.end());
     std::array<int, 1000> array{};
     std::copy(numbers.begin(), numbers.end(), array.begin());
-    EXPECT_EQ(allocationsFor(numbers), (std::vector<long>{1, 1, 1, 0})) << "vector";
-    EXPECT_EQ(allocationsFor(array), (std::vector<long>{1, 1, 1, 0})) << "array";
-    EXPECT_EQ(allocationsFor(listed), (std::vector<long>{1, 1, 1, 0})) << "list";
-    EXPECT_EQ(allocationsFor(queued), (std::vector<long>{1, 1, 1, 0})) << "deque";
-    EXPECT_EQ(allocationsFor(other.fromBottom()), (std::vector<long>{1, 1, 1, 0}))
+    EXPECT_EQ(allocationsFor(numbers), (std::vector<long>{1, 1, 1, 0, 0})) << "vector";
+    EXPECT_EQ(allocationsFor(array), (std::vector<long>{1, 1, 1, 0, 0})) << "array";
+    EXPECT_EQ(allocationsFor(listed), (std::vector<long>{1, 1, 1, 0, 0})) << "list";
+    EXPECT_EQ(allocationsFor(queued), (std::vector<long>{1, 1, 1, 0, 0})) << "deque";
+    EXPECT_EQ(allocationsFor(other.fromBottom()), (std::vector<long>{1, 1, 1, 0, 0}))
         << "another stack's view";
-    EXPECT_EQ(allocationsFor(Slice{listed.begin(), listed.end()}), (std::vector<long>{1, 1, 1, 0}))
+    EXPECT_EQ(allocationsFor(Slice{listed.begin(), listed.end()}),
+              (std::vector<long>{1, 1, 1, 0, 0}))
         << "a range that tells nothing";
 }
 

@@ -1745,6 +1745,12 @@ TEST(PushRange, CopiesFromLvaluesMovesFromContainersHandedOverAndMovesNothingTha
     stack.push_range(items);
     EXPECT_EQ(Counted::copies, 3);
     EXPECT_EQ(Counted::moves, 0) << "a range that fits moved the array or its own items";
+    // An empty stack holds nothing that a range could read: the items go straight in as well.
+    Stack<Counted> empty;
+    Counted::reset();
+    empty.push_range(items);
+    EXPECT_EQ(Counted::copies, 3);
+    EXPECT_EQ(Counted::moves, 0) << "a range pushed into an empty stack was built aside";
 
     // Past the room left, the new items are built aside while the range is read, since any range
     // may read the stack's items; then the array grows: the item already there moves once, and so
