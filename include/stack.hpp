@@ -671,7 +671,7 @@ public:
     STACK_DETAIL_CONSTEXPR Stack(const Stack& other, const Allocator& allocator)
         : base(records_allocator(allocator))
     {
-        appendRecords(other.records().begin(), other.records().end());
+        insertRecords(other.records().begin(), other.records().end());
     }
     // With an allocator that does not equal the other stack's, the items move one by one, as
     // std::vector moves them.
@@ -683,7 +683,7 @@ public:
             base::swap(other);
             return;
         }
-        appendRecords(std::make_move_iterator(other.base::begin()),
+        insertRecords(std::make_move_iterator(other.base::begin()),
                       std::make_move_iterator(other.base::end()));
         other.base::clear();
     }
@@ -710,7 +710,7 @@ public:
         : base(std::allocator_traits<records_allocator>::select_on_container_copy_construction(
               other.base::get_allocator()))
     {
-        appendRecords(other.records().begin(), other.records().end());
+        insertRecords(other.records().begin(), other.records().end());
     }
     Stack(Stack&&) noexcept = default;
     // All or nothing, with the allocator std::vector's assignment leaves: the copy is made aside,
@@ -902,15 +902,15 @@ public:
     {
         if constexpr (stack_detail::isItemView<stack_detail::RemoveCvref<Range>, base>) {
             if (isViewOf(range, records()))
-                return pushOwnView(range);
+                return repeatOwnItems(range);
         }
         auto first = stack_detail::access::first(range);
         auto last = stack_detail::access::last(range);
         if constexpr (stack_detail::hasSize<Range>) {
             const auto count = static_cast<size_type>(std::size(range));
-            pushItems(std::move(first), std::move(last), count);
+            place(std::move(first), std::move(last), count);
         } else {
-            pushItems(std::move(first), std::move(last));
+            place(std::move(first), std::move(last));
         }
     }
 
@@ -1019,10 +1019,10 @@ private:
     }
 
     // --- Bulk insertion ------------------------------------------------------------------------
-    // Every bulk push and every constructor from items comes here. Where the items go decides how:
-    // an empty array holds nothing that a range could read, and neither does room already made,
-    // so the items go straight in. Only a stack that holds items and must grow reads the range
-    // first, into a new array or aside, before its items move.
+    // push_range and the constructors from items come here. Where the items go decides how: an
+    // empty array holds nothing that a range could read, and room already made moves nothing, so
+    // there the items go straight in. A stack that holds items and must grow reads the range
+    // first, into the new array or aside, and only then moves its items and frees the old array.
 
     // Items whose copies are copies of their bytes: where the array grows, the old records are
     // copied, not moved, so that they stay in place while the range is read, at what moving them
@@ -1040,29 +1040,29 @@ private:
                                            std::is_copy_assignable_v<T> &&
                                            std::is_move_assignable_v<T>);
 
-    // The items from first to last, whose count is not known yet.
+    // Places the items from first to last, whose count is not known yet.
     template <typename Iterator, typename Sentinel>
-    STACK_DETAIL_CONSTEXPR void pushItems(Iterator first, Sentinel last)
+    STACK_DETAIL_CONSTEXPR void place(Iterator first, Sentinel last)
     {
         if (base::empty())
             return append(std::move(first), std::move(last));
         if constexpr (stack_detail::knowsDistance<Iterator, Sentinel>) {
             const auto count = static_cast<size_type>(stack_detail::distanceOf(first, last));
-            pushItems(std::move(first), std::move(last), count);
+            place(std::move(first), std::move(last), count);
         } else {
-            pushAside(std::move(first), std::move(last), 0);
+            buildAside(std::move(first), std::move(last), 0);
         }
     }
-    // The count items from first to last.
+    // Places the count items from first to last: the one place where the way in is chosen.
     template <typename Iterator, typename Sentinel>
-    STACK_DETAIL_CONSTEXPR void pushItems(Iterator first, Sentinel last, size_type count)
+    STACK_DETAIL_CONSTEXPR void place(Iterator first, Sentinel last, size_type count)
     {
         if (base::empty() || count <= base::capacity() - base::size())
             append(std::move(first), std::move(last));
         else if constexpr (plainItems)
             growByCopying(std::move(first), std::move(last), count);
         else
-            pushAside(std::move(first), std::move(last), count);
+            buildAside(std::move(first), std::move(last), count);
     }
 
     // Appends into the room the array has, or into an empty array, which may grow.
@@ -1127,7 +1127,7 @@ private:
     // Pushes in place while the array has room; the items that do not fit (expected in all, where
     // known) are built in an array of their own while the range is read, and moved in after.
     template <typename Iterator, typename Sentinel>
-    STACK_DETAIL_CONSTEXPR void pushAside(Iterator first, Sentinel last, size_type expected)
+    STACK_DETAIL_CONSTEXPR void buildAside(Iterator first, Sentinel last, size_type expected)
     {
         allOrNothing([&] {
             // Kept in registers, as in buildEach.
@@ -1152,7 +1152,7 @@ private:
     // not through the array, so the array may grow first, and each item already there moves
     // once.
     template <bool TopFirst>
-    STACK_DETAIL_CONSTEXPR void pushOwnView(const View<TopFirst>& /*view*/)
+    STACK_DETAIL_CONSTEXPR void repeatOwnItems(const View<TopFirst>& /*view*/)
     {
         const size_type count = base::size();
         makeRoom(count);
@@ -1198,7 +1198,7 @@ private:
     // Copies or moves records into a stack that is being built, as the iterators give them; the
     // vector is made first, so that its destructor frees the array if a copy fails.
     template <typename Iterator>
-    STACK_DETAIL_CONSTEXPR void appendRecords(Iterator first, Iterator last)
+    STACK_DETAIL_CONSTEXPR void insertRecords(Iterator first, Iterator last)
     {
         if constexpr (std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>) {
             base::insert(base::end(), first, last);
