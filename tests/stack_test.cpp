@@ -1857,19 +1857,6 @@ TEST(PushRange, AViewOfItselfMovesEachItemAlreadyThereOnceAndNoNewOne)
     EXPECT_EQ(Counted::moves, 4) << "the new items were moved as well, or the old ones twice";
 }
 
-// A contiguous range of Ts, as std::span over them would be.
-template <typename T>
-struct ItemSpan {
-    const T* first;
-    std::size_t count;
-    const T* data() const { return first; }
-    std::size_t size() const { return count; }
-    const T* begin() const { return first; }
-    const T* end() const { return first + count; }
-};
-template <typename T>
-ItemSpan(const T*, std::size_t) -> ItemSpan<T>;
-
 // A full stack of eight items, so that the push must move the array, and a span over its top or
 // its bottom: the item is read before the array grows. AddressSanitizer and memcheck see any read
 // of the old array; without them, the bottom lies where a freed block keeps the allocator's own

@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,6 +34,19 @@ struct Slice {
 };
 template <typename Iterator>
 Slice(Iterator, Iterator) -> Slice<Iterator>;
+
+// A contiguous range of Ts, as std::span over them would be.
+template <typename T>
+struct ItemSpan {
+    const T* first;
+    std::size_t count;
+    const T* data() const { return first; }
+    std::size_t size() const { return count; }
+    const T* begin() const { return first; }
+    const T* end() const { return first + count; }
+};
+template <typename T>
+ItemSpan(const T*, std::size_t) -> ItemSpan<T>;
 
 // A case of a parameterised test, printed by its name.
 struct NamedCase {

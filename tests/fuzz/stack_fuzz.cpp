@@ -9,6 +9,7 @@
 
 #include "../alive.hpp"
 #include "../pool_allocator.hpp"
+#include "../support.hpp"
 
 #include <array>
 #include <cstddef>
@@ -132,17 +133,6 @@ struct Wrapped {
     View view;
     auto begin() const { return view.begin(); }
     auto end() const { return view.end(); }
-};
-
-// Items that lie one after another, as std::span over them would be.
-template <typename T>
-struct Contiguous {
-    const T* first;
-    std::size_t count;
-    const T* data() const { return first; }
-    std::size_t size() const { return count; }
-    const T* begin() const { return first; }
-    const T* end() const { return first + count; }
 };
 
 template <typename T>
@@ -583,9 +573,9 @@ private:
                 else if (how == 1)
                     stack.push_range(Wrapped<const std::vector<Item>&>{top.kids});
                 else
-                    stack.push_range(Contiguous<Item>{top.kids.data(), top.kids.size()});
+                    stack.push_range(ItemSpan<Item>{top.kids.data(), top.kids.size()});
             } else {
-                stack.push_range(Contiguous<int>{&top, 1});
+                stack.push_range(ItemSpan<int>{&top, 1});
             }
             model.insert(model.end(), pushed.begin(), pushed.end());
         });
