@@ -3,6 +3,7 @@
 // memory then holds, with any compiler and without a sanitizer.
 #pragma once
 
+#include <cstdlib>
 #include <set>
 #include <stdexcept>
 
@@ -15,13 +16,28 @@ public:
         return objects;
     }
 
-    Alive() { all().insert(this); }
+    Alive() noexcept { enter(); }
     Alive(const Alive& other)
     {
-        if (all().count(&other) == 0)
+        if (!isAlive(other))
             throw std::logic_error("an object was read after it was destroyed");
-        all().insert(this);
+        enter();
     }
+    // A move makes an object of its own, and reads nothing of the one it comes from.
+    Alive(Alive&& /*other*/) noexcept { enter(); }
     Alive& operator=(const Alive&) = default;
+    Alive& operator=(Alive&&) = default;
     ~Alive() { all().erase(this); }
+
+private:
+    static bool isAlive(const Alive& other) noexcept { return all().find(&other) != all().end(); }
+    // A test that runs out of memory for the book ends here.
+    void enter() noexcept
+    {
+        try {
+            all().insert(this);
+        } catch (...) {
+            std::abort();
+        }
+    }
 };

@@ -1950,9 +1950,10 @@ struct TreeNode : Alive {
         }
     }
     TreeNode(const TreeNode&) = default;
+    // Only copies read the node they come from; a move is where growth takes a node along.
     // NOLINTNEXTLINE(performance-noexcept-move-constructor): a move that may throw, on purpose
     TreeNode(TreeNode&& other) noexcept(NothrowMove)
-        : Alive(other), name(std::move(other.name)), kids(std::move(other.kids))
+        : name(std::move(other.name)), kids(std::move(other.kids))
     {
     }
     TreeNode& operator=(const TreeNode&) = default;
