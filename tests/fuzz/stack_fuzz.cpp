@@ -88,8 +88,10 @@ struct Item : Alive {
         tick();
         ++live;
     }
-    // NOLINTNEXTLINE(performance-noexcept-move-constructor,bugprone-exception-escape): on purpose
+    // A move that may throw, on purpose; it asks, as a copy does, whether its source is alive.
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor,bugprone-exception-escape)
     Item(Item&& other) noexcept(false)
+        // NOLINTNEXTLINE(cert-oop11-cpp,performance-move-constructor-init)
         : Alive(other), value(other.value), kids(std::move(other.kids))
     {
         tick();
