@@ -1908,17 +1908,20 @@ TEST(PushRange, AConversionThatThrowsPartWayLeavesTheArrayWhereItWas)
 
 #ifdef __cpp_lib_memory_resource
 // Addresses play no part in what push_range reads first: the range's items lie before the array
-// here, carved out of one buffer ahead of it.
+// here, in the first half of one buffer, and the stack's array in the second.
 TEST(PushRange, AContiguousRangeBeforeTheArrayPushesWhatItHeld)
 {
     using PmrStrings = std::pmr::vector<std::pmr::string>;
-    alignas(std::max_align_t) std::array<std::byte, 8192> buffer{};
-    std::pmr::monotonic_buffer_resource arena(buffer.data(), buffer.size(),
+    constexpr std::size_t half = 4096;
+    alignas(std::max_align_t) std::array<std::byte, 2 * half> buffer{};
+    std::pmr::monotonic_buffer_resource first(buffer.data(), half,
                                               std::pmr::null_memory_resource());
-    PmrStrings range(&arena);
+    std::pmr::monotonic_buffer_resource second(buffer.data() + half, half,
+                                               std::pmr::null_memory_resource());
+    PmrStrings range(&first);
     for (char letter = 'a'; letter != 'i'; ++letter)
         range.emplace_back(40, letter);
-    Stack<std::pmr::string, PmrStrings> stack(range, &arena);
+    Stack<std::pmr::string, PmrStrings> stack(range, &second);
     stack.shrink_to_fit();
     ASSERT_LT(static_cast<const void*>(range.data()), static_cast<const void*>(&stack.top()));
     stack.push_range(ItemSpan{range.data(), range.size()});
