@@ -357,8 +357,9 @@ struct STACK_DETAIL_MODE_TAG qElem { // NOLINT(bugprone-exception-escape)
         : data(std::move(item))
     {
     }
-    // Assigning an item gives the record that item, and keeps its other field, as a vector that
-    // inserts a range into its middle assigns it.
+    // Assigning an item gives the record that item, and keeps its other field. The stack never
+    // does it; the vector's insertion of a range of Ts, which the stack uses at its end only,
+    // compiles a path for its middle that does.
     constexpr qElem& operator=(const T& item)
     {
         data = item;
@@ -518,7 +519,9 @@ public:
     using iterator = ItemIterator<T, TopFirst>;
     using const_iterator = iterator;
 
-    constexpr explicit ItemView(const Records& stack) noexcept : stack_(&stack) {}
+    constexpr explicit ItemView(const Records& stack) noexcept : stack_(__builtin_addressof(stack))
+    {
+    }
 
     constexpr iterator begin() const noexcept
     {
@@ -539,7 +542,7 @@ public:
     // Whether the view reads these records, so that a stack can tell a view of itself.
     friend constexpr bool isViewOf(const ItemView& view, const Records& records) noexcept
     {
-        return view.stack_ == &records;
+        return view.stack_ == __builtin_addressof(records);
     }
 
 private:
@@ -1265,7 +1268,7 @@ Stack(Container, Allocator) -> Stack<typename Container::value_type, Container>;
 // the vector's allocator, and any other container fails to compile, saying that Stack keeps its
 // items in a vector, rather than hold the container as one item. Likewise Stack{first, last} is a
 // stack of what the iterators give, never of the two iterators; pointers are left out, so that
-// Stack{"a", "b"} stays a stack of two strings.
+// Stack{"a", "b"} stays a stack of the two pointers, as a list of two items.
 template <typename Container, typename = stack_detail::RequireContainer<Container>>
 Stack(std::initializer_list<Container>) -> Stack<typename Container::value_type, Container>;
 template <typename InputIterator, typename = stack_detail::RequireInputIterator<InputIterator>,

@@ -367,6 +367,20 @@ TEST(CopyAssignment, IsAllOrNothingForItemsWhoseAssignmentThrows)
     EXPECT_EQ(contentsOf(target), contentsOf(source));
 }
 
+// A copy into a stack whose room holds the source exactly reuses that room, as std::vector's
+// assignment does: under a fixed buffer, an allocation there could fail where nothing should.
+TEST(CopyAssignment, IntoExactlyEnoughRoomAllocatesNothing)
+{
+    const Stack<int> source{1, 2, 3};
+    Stack<int> target{9};
+    target.reserve(3);
+    const long before = allocationsMade;
+    target = source;
+    EXPECT_EQ(allocationsMade - before, 0);
+    EXPECT_EQ(target.capacity(), 3U);
+    EXPECT_EQ(target.fromBottom()[2], 3);
+}
+
 // How many allocations it takes to build a stack of 1000 items from a range, to push them into an
 // empty stack, into one that holds an item and has no room, into an empty one with room, and into
 // one that holds an item and has room for exactly the range.

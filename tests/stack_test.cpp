@@ -920,6 +920,17 @@ using BookedStack = Stack<T, std::vector<T, BookedAllocator<T, Propagate>>>;
 template class Stack<std::string, std::vector<std::string, BookedAllocator<std::string, false>>>;
 template class Stack<int, std::vector<int, BookedAllocator<int, true>>>;
 
+// Items whose namespace has an operator& for every type: every member takes addresses as the
+// language does, never through that operator, as std::stack's do.
+namespace unaryAmpersand {
+struct Item {
+    int value;
+};
+template <typename Any>
+void operator&(const Any&) = delete;
+} // namespace unaryAmpersand
+template class Stack<unaryAmpersand::Item>;
+
 namespace {
 static_assert(std::uses_allocator_v<BookedStack<int>, BookedAllocator<int, false>>);
 static_assert(std::uses_allocator_v<BookedStack<int>, BookedAllocator<long, false>>);
@@ -1214,6 +1225,45 @@ TEST(Allocators, PmrItemsGetTheStacksMemoryResource)
     }
     EXPECT_EQ(stack.size(), 2U * 9U);
     EXPECT_GT(counting.allocations, 0);
+}
+
+// A copy takes the allocator that a copy of the vector takes, which for std::pmr is the default
+// resource, never the source's, so that a copy may outlive the source's arena; a move onto
+// another resource moves the items one by one and leaves the source empty, as the stack
+// promises.
+TEST(Allocators, ACopyTakesTheDefaultResourceAndAMoveOntoAnotherLeavesTheSourceEmpty)
+{
+    using PmrStack = Stack<std::pmr::string, std::pmr::vector<std::pmr::string>>;
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::monotonic_buffer_resource other;
+    PmrStack stack(&arena);
+    stack.push(std::pmr::string(48, 'a'));
+    stack.push(std::pmr::string(48, 'b'));
+    const PmrStack copy(stack);
+    EXPECT_EQ(copy.get_allocator().resource(), std::pmr::get_default_resource());
+    EXPECT_EQ(copy.top().get_allocator().resource(), std::pmr::get_default_resource());
+
+    const PmrStack moved(std::move(stack), &other);
+    EXPECT_EQ(moved.get_allocator().resource(), &other);
+    EXPECT_EQ(moved.top(), std::pmr::string(48, 'b'));
+    EXPECT_TRUE(stack.empty()); // NOLINT(bugprone-use-after-move): what the move left, on purpose
+}
+
+// A record built by uses-allocator construction, in an allocator-aware container of records of
+// the program's own, keeps its field beside the item, copied or moved.
+TEST(Allocators, ARecordBuiltWithAnAllocatorKeepsItsField)
+{
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::vector<qElem<std::pmr::string>> records(&arena);
+    qElem<std::pmr::string> record(std::pmr::string(48, 'r'));
+    record.extra = 7;
+    records.push_back(record);
+    records.push_back(std::move(record)); // grows the vector, moving the first record too
+    ASSERT_EQ(records.size(), 2U);
+    for (const qElem<std::pmr::string>& each : records) {
+        EXPECT_EQ(each.extra, 7);
+        EXPECT_EQ(each.data.get_allocator().resource(), &arena);
+    }
 }
 #endif
 
@@ -1584,6 +1634,13 @@ TEST(Views, ReadTheItemsFromTheTopDownAndFromTheBottomUp)
     EXPECT_TRUE(empty.fromTop().empty());
     EXPECT_EQ(empty.fromBottom().size(), 0U);
     EXPECT_EQ(empty.fromTop().begin(), empty.fromTop().end());
+
+    // A view of a stack whose items' namespace has an operator& for every type, pushed onto it.
+    Stack<unaryAmpersand::Item> items;
+    items.push(unaryAmpersand::Item{7});
+    items.push_range(items.fromTop());
+    EXPECT_EQ(items.size(), 2U);
+    EXPECT_EQ(items.fromBottom()[1].value, 7);
 }
 
 TEST(Views, IteratorsMoveAndCompareAsRandomAccessIterators)
@@ -1697,7 +1754,59 @@ TEST(PushRange, PushesAnyRangeInItsOrderSoThatItsLastIsOnTop)
     Stack<int> numbers;
     numbers.push_range(UntilEnd{text});
     EXPECT_EQ(contentsOf(numbers), (std::vector<int>{7, 8, 9}));
+
+    // Items read through volatile lvalues, as from a device's registers, by the constructor too.
+    volatile int registers[] = {1, 2, 3}; // NOLINT(modernize-avoid-c-arrays): the case
+    Stack<int> read(registers, registers + 2);
+    read.push_range(registers);
+    EXPECT_EQ(contentsOf(read), (std::vector<int>{1, 2, 1, 2, 3}));
 }
+
+#ifdef STACK_TEST_THREE_WAY
+// Numbers counted up by an iterator that cannot be copied, to an end it can be subtracted from.
+struct CountUp {
+    struct End {
+        int last;
+    };
+    struct iterator {
+        using value_type = int;
+        using difference_type = std::ptrdiff_t;
+        int at = 0;
+        iterator() = default;
+        iterator(const iterator&) = delete;
+        iterator(iterator&&) noexcept = default;
+        iterator& operator=(const iterator&) = delete;
+        iterator& operator=(iterator&&) noexcept = default;
+        ~iterator() = default;
+        int operator*() const { return at; }
+        iterator& operator++()
+        {
+            ++at;
+            return *this;
+        }
+        void operator++(int) { ++at; }
+        friend bool operator==(const iterator& it, End end) { return it.at == end.last; }
+        friend difference_type operator-(End end, const iterator& it) { return end.last - it.at; }
+        friend difference_type operator-(const iterator& it, End end) { return it.at - end.last; }
+    };
+    int last;
+    static iterator begin() { return {}; }
+    End end() const { return End{last}; }
+};
+static_assert(std::sized_sentinel_for<CountUp::End, CountUp::iterator>);
+
+TEST(PushRange, TakesAMoveOnlyIteratorWhoseEndTellsTheDistance)
+{
+    Stack<int> stack;
+    stack.push_range(CountUp{3});
+    stack.push_range(CountUp{2});
+    EXPECT_EQ(contentsOf(stack), (std::vector<int>{0, 1, 2, 0, 1}));
+#ifdef __cpp_lib_containers_ranges
+    const Stack<int> built(std::from_range, CountUp{2});
+    EXPECT_EQ(contentsOf(built), (std::vector<int>{0, 1}));
+#endif
+}
+#endif
 
 // A range of the user's own over another range's iterators, read as forward iterators or in a
 // single pass: nothing tells the stack what it reads.
