@@ -593,6 +593,12 @@ class STACK_DETAIL_MODE_TAG Stack : private stack_detail::Records<T, Container>:
     template <typename Allocator>
     using RequireUsable = std::enable_if_t<stack_detail::usesAllocator<Container, Allocator>>;
 
+    // Whether items that come over one by one from a container or a stack handed over are moved,
+    // where their move cannot throw or there is no copy, or else copied, as std::vector's growth
+    // decides: a failure then leaves the items where they were.
+    static constexpr bool movedOver =
+        std::is_nothrow_move_constructible_v<T> || !std::is_copy_constructible_v<T>;
+
     // Whether taking the top item out (moved where its move cannot throw, else copied) can fail.
     static constexpr bool takingOutCanFail =
         stack_detail::exceptions &&
@@ -638,8 +644,7 @@ public:
     STACK_DETAIL_CONSTEXPR explicit Stack(Container&& items)
         : base(records_allocator(items.get_allocator()))
     {
-        append(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
-        items.clear();
+        takeOver(items);
     }
 #ifdef __cpp_lib_containers_ranges
     // As push_range into a new stack.
@@ -667,8 +672,7 @@ public:
     STACK_DETAIL_CONSTEXPR Stack(Container&& items, const Allocator& allocator)
         : base(records_allocator(allocator))
     {
-        append(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
-        items.clear();
+        takeOver(items);
     }
     template <typename Allocator, typename = RequireUsable<Allocator>>
     STACK_DETAIL_CONSTEXPR Stack(const Stack& other, const Allocator& allocator)
@@ -676,8 +680,8 @@ public:
     {
         insertRecords(other.records().begin(), other.records().end());
     }
-    // With an allocator that does not equal the other stack's, the items move one by one, as
-    // std::vector moves them.
+    // With an allocator that does not equal the other stack's, the items come over one by one, as
+    // std::vector's do (see movedOver).
     template <typename Allocator, typename = RequireUsable<Allocator>>
     STACK_DETAIL_CONSTEXPR Stack(Stack&& other, const Allocator& allocator)
         : base(records_allocator(allocator))
@@ -686,8 +690,11 @@ public:
             base::swap(other);
             return;
         }
-        insertRecords(std::make_move_iterator(other.base::begin()),
-                      std::make_move_iterator(other.base::end()));
+        if constexpr (movedOver)
+            insertRecords(std::make_move_iterator(other.base::begin()),
+                          std::make_move_iterator(other.base::end()));
+        else
+            insertRecords(other.records().begin(), other.records().end());
         other.base::clear();
     }
     template <typename InputIterator, typename Allocator,
@@ -1198,6 +1205,16 @@ private:
 #endif
     }
 
+    // Takes the items of a container handed over, which is left empty.
+    STACK_DETAIL_CONSTEXPR void takeOver(Container& items)
+    {
+        if constexpr (movedOver)
+            append(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+        else
+            append(items.begin(), items.end());
+        items.clear();
+    }
+
     // Copies or moves records into a stack that is being built, as the iterators give them; the
     // vector is made first, so that its destructor frees the array if a copy fails.
     template <typename Iterator>
@@ -1258,9 +1275,11 @@ Stack(std::from_range_t, Range&&, Allocator)
 
 template <typename Container, typename = stack_detail::RequireContainer<Container>>
 Stack(Container) -> Stack<typename Container::value_type, Container>;
+// With an allocator, as the standard's guide asks it: anything the container uses, a memory
+// resource for a std::pmr::vector among them.
 template <typename Container, typename Allocator,
           typename = stack_detail::RequireContainer<Container>,
-          typename = stack_detail::RequireAllocator<Allocator>>
+          typename = std::enable_if_t<stack_detail::usesAllocator<Container, Allocator>>>
 Stack(Container, Allocator) -> Stack<typename Container::value_type, Container>;
 
 // Braces must not change what code written for std::stack means. std::stack{container} is a stack

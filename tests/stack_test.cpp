@@ -1092,6 +1092,14 @@ TEST(Allocators, DeductionNamesTheVectorWithItsAllocator)
     static_assert(std::is_same_v<decltype(fromIterators), const BookedStack<int>>);
     EXPECT_EQ(fromIterators.top(), 4);
     EXPECT_EQ(fromBraces.size(), 2U);
+#ifdef __cpp_lib_memory_resource
+    // Anything that the container uses as its allocator, as the standard's guide takes it.
+    std::pmr::monotonic_buffer_resource pool;
+    const std::pmr::vector<int> pmrItems{5, 6};
+    const Stack onResource(pmrItems, &pool);
+    static_assert(std::is_same_v<decltype(onResource), const Stack<int, std::pmr::vector<int>>>);
+    EXPECT_EQ(onResource.get_allocator().resource(), &pool);
+#endif
 }
 
 TEST(Allocators, CodeWrittenForStdStackOverTheSameVectorSeesTheSame)
@@ -1327,11 +1335,11 @@ struct CopiedSafely {
 };
 static_assert(noexcept(std::declval<Stack<CopiedSafely>&>().tryPop()));
 
-template <typename Item>
-std::vector<std::string> textsOf(const Stack<Item>& stack)
+template <typename Item, typename Container>
+std::vector<std::string> textsOf(const Stack<Item, Container>& stack)
 {
     std::vector<std::string> texts;
-    for (const Item& item : contentsOf(stack))
+    for (const Item& item : stack.fromBottom())
         texts.push_back(item.text);
     return texts;
 }
@@ -1432,6 +1440,49 @@ struct FailingAssignment {
     FailingAssignment& operator=(FailingAssignment&&) noexcept = default;
     ~FailingAssignment() = default;
 };
+
+// Items whose copy and move both fail, the second one that is made: a container or a stack
+// handed over is left as it was, since its items come over by copy where their move may throw,
+// as std::vector's own do when it grows.
+TEST(Stack, AContainerOrStackHandedOverKeepsItsItemsWhenOneFailsToComeOver)
+{
+    const Strings texts{std::string(48, 'a'), std::string(48, 'b'), std::string(48, 'c')};
+    const auto made = [&] {
+        std::vector<FailingCopyAndMove> items;
+        items.reserve(texts.size());
+        for (const std::string& text : texts)
+            items.emplace_back(text);
+        return items;
+    };
+    const auto textsIn = [](const std::vector<FailingCopyAndMove>& items) {
+        Strings seen;
+        for (const FailingCopyAndMove& item : items)
+            seen.push_back(item.text);
+        return seen;
+    };
+    // Runs make, whose second copy or move fails.
+    const auto failingTheSecond = [](const auto& make) {
+        FailingCopyAndMove::armAfter = 1;
+        EXPECT_THROW(make(), std::runtime_error);
+        FailingCopyAndMove::armAfter = -1;
+    };
+    std::vector<FailingCopyAndMove> handed = made();
+    failingTheSecond([&] { return Stack<FailingCopyAndMove>{std::move(handed)}; });
+    EXPECT_EQ(textsIn(handed), texts); // NOLINT(bugprone-use-after-move): what is left, on purpose
+    handed = made();
+    failingTheSecond(
+        [&] { return Stack<FailingCopyAndMove>(std::move(handed), handed.get_allocator()); });
+    EXPECT_EQ(textsIn(handed), texts); // NOLINT(bugprone-use-after-move)
+#ifdef __cpp_lib_memory_resource
+    using PmrStack = Stack<FailingCopyAndMove, std::pmr::vector<FailingCopyAndMove>>;
+    std::pmr::monotonic_buffer_resource first;
+    std::pmr::monotonic_buffer_resource second;
+    const std::vector<FailingCopyAndMove> items = made();
+    PmrStack stack(items.begin(), items.end(), &first);
+    failingTheSecond([&] { return PmrStack(std::move(stack), &second); });
+    EXPECT_EQ(textsOf(stack), texts); // NOLINT(bugprone-use-after-move)
+#endif
+}
 
 TEST(Stack, ACopyAssignmentThatFailsLeavesTheTargetAsItWas)
 {
