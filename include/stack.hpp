@@ -207,24 +207,36 @@ constexpr std::size_t distanceOf(const Iterator& first, const Sentinel& last)
 template <typename Iterator>
 using ItemOf = std::remove_const_t<std::remove_reference_t<decltype(*std::declval<Iterator&>())>>;
 
-// A range's begin and end, found as a range-based for loop finds them.
+// A range's begin and end, found as std::ranges::begin and end find them: its own members
+// first, else the functions for it (std::begin for an array, or those of its namespace), so that
+// a generic begin in the items' namespace does not make a container's ambiguous.
 namespace access {
 using std::begin;
 using std::end;
 template <typename Range>
-using Begin = decltype(begin(std::declval<Range&>()));
+constexpr auto first(Range& range, int /*members first*/) -> decltype(range.begin())
+{
+    return range.begin();
+}
 template <typename Range>
-using End = decltype(end(std::declval<Range&>()));
-template <typename Range>
-constexpr Begin<Range> first(Range& range)
+constexpr auto first(Range& range, long /*else*/) -> decltype(begin(range))
 {
     return begin(range);
 }
 template <typename Range>
-constexpr End<Range> last(Range& range)
+constexpr auto last(Range& range, int /*members first*/) -> decltype(range.end())
+{
+    return range.end();
+}
+template <typename Range>
+constexpr auto last(Range& range, long /*else*/) -> decltype(end(range))
 {
     return end(range);
 }
+template <typename Range>
+using Begin = decltype(access::first(std::declval<Range&>(), 0));
+template <typename Range>
+using End = decltype(access::last(std::declval<Range&>(), 0));
 } // namespace access
 
 // Whether std::size tells how many items a range holds: arrays and containers.
@@ -914,8 +926,8 @@ public:
             if (isViewOf(range, records()))
                 return repeatOwnItems(range);
         }
-        auto first = stack_detail::access::first(range);
-        auto last = stack_detail::access::last(range);
+        auto first = stack_detail::access::first(range, 0);
+        auto last = stack_detail::access::last(range, 0);
         if constexpr (stack_detail::hasSize<Range>) {
             const auto count = static_cast<size_type>(std::size(range));
             place(std::move(first), std::move(last), count);

@@ -1813,6 +1813,37 @@ TEST(PushRange, PushesAnyRangeInItsOrderSoThatItsLastIsOnTop)
     EXPECT_EQ(contentsOf(read), (std::vector<int>{1, 2, 1, 2, 3}));
 }
 
+// Items whose namespace has a begin and an end for anything that has them as members, as some
+// libraries write them: a container of them is still read through its own members.
+namespace genericEnds {
+struct Point {
+    int x;
+};
+template <typename Range>
+auto begin(Range& range) -> decltype(range.begin())
+{
+    return range.begin();
+}
+template <typename Range>
+auto end(Range& range) -> decltype(range.end())
+{
+    return range.end();
+}
+} // namespace genericEnds
+
+TEST(PushRange, ReadsAContainerThroughItsMembersWhateverTheItemsNamespaceOffers)
+{
+    std::vector<genericEnds::Point> points{{1}, {2}};
+    Stack<genericEnds::Point> stack;
+    stack.push_range(points);
+    EXPECT_EQ(stack.top().x, 2);
+    EXPECT_EQ(stack.size(), 2U);
+#ifdef __cpp_lib_containers_ranges
+    const Stack built(std::from_range, points);
+    EXPECT_EQ(built.top().x, 2);
+#endif
+}
+
 #ifdef STACK_TEST_THREE_WAY
 // Numbers counted up by an iterator that cannot be copied, to an end it can be subtracted from.
 struct CountUp {
