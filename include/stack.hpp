@@ -1325,12 +1325,14 @@ STACK_DETAIL_USES_ALLOCATOR
 #endif
 
 // As std::stack is formatted where the library formats ranges: its items from the bottom up, as
-// their container would be. A macro, so that the module can declare it where its importers reach
-// it, in its own purview.
+// their container would be, and only where they can be formatted, so that std::formattable
+// answers no rather than fails. A macro, so that the module can declare it where its importers
+// reach it, in its own purview.
 #if defined(__cpp_lib_format_ranges)
 #include <format>
 #define STACK_DETAIL_FORMATTER                                                                     \
     template <typename T, typename Container, typename CharT>                                      \
+    requires std::formattable<T, CharT>                                                            \
     struct std::formatter<Stack<T, Container>, CharT> : std::range_formatter<T, CharT> {           \
         template <typename FormatContext>                                                          \
         auto format(const Stack<T, Container>& stack, FormatContext& context) const                \

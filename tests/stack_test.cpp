@@ -742,6 +742,15 @@ TEST(Stack, IsFormattedAsStdStackIs)
     const Stack<std::string> words{"a", "b"};
     EXPECT_EQ(std::format("{}", words), R"(["a", "b"])");
 }
+
+// Whether a stack can be formatted is what it is for std::stack: a plain no where its items
+// cannot be, or not with those characters.
+struct Unformattable {};
+static_assert(std::formattable<Stack<int>, char>);
+static_assert(std::formattable<Stack<std::string>, char>);
+static_assert(!std::formattable<Stack<Unformattable>, char>);
+static_assert(!std::formattable<Stack<std::string>, wchar_t>);
+static_assert(!std::formattable<std::stack<std::string, std::vector<std::string>>, wchar_t>);
 #endif
 
 // A std::stack's container, which it keeps for its heirs alone.
