@@ -51,8 +51,9 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
-// Also std::allocator_traits and std::uses_allocator, which every standard library's allocator-
-// aware vector brings; <memory> itself would more than double what the header costs to compile.
+// Also std::allocator_traits, which every standard library's allocator-aware vector brings, and
+// std::uses_allocator, which it at least declares; <memory> itself would more than double what
+// the header costs to compile.
 #include <vector>
 #if __has_include(<version>)
 #include <version>
