@@ -927,14 +927,12 @@ public:
             if (isViewOf(range, records()))
                 return repeatOwnItems(range);
         }
-        auto first = stack_detail::access::first(range, 0);
-        auto last = stack_detail::access::last(range, 0);
-        if constexpr (stack_detail::hasSize<Range>) {
-            const auto count = static_cast<size_type>(std::size(range));
-            place(std::move(first), std::move(last), count);
-        } else {
-            place(std::move(first), std::move(last));
-        }
+        // The arguments may be made in any order: the count asks the range, never its iterators.
+        if constexpr (stack_detail::hasSize<Range>)
+            place(stack_detail::access::first(range, 0), stack_detail::access::last(range, 0),
+                  static_cast<size_type>(std::size(range)));
+        else
+            place(stack_detail::access::first(range, 0), stack_detail::access::last(range, 0));
     }
 
     // The items compared from the bottom up, as std::stack compares its containers; the records'

@@ -1888,6 +1888,8 @@ static_assert(std::sized_sentinel_for<CountUp::End, CountUp::iterator>);
 
 TEST(PushRange, TakesAMoveOnlyIteratorWhoseEndTellsTheDistance)
 {
+    EXPECT_EQ(CountUp{3}.end() - CountUp::begin(), 3);
+    EXPECT_EQ(CountUp::begin() - CountUp{3}.end(), -3);
     Stack<int> stack;
     stack.push_range(CountUp{3});
     stack.push_range(CountUp{2});
