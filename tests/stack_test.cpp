@@ -938,7 +938,12 @@ struct Item {
 template <typename Any>
 void operator&(const Any&) = delete;
 } // namespace unaryAmpersand
+// libstdc++ 11's and libc++ 13's own vector assignment take their argument's address with &,
+// which the stack's copy assignment instantiates here.
+#if (!defined(_GLIBCXX_RELEASE) || _GLIBCXX_RELEASE >= 12) &&                                      \
+    (!defined(_LIBCPP_VERSION) || _LIBCPP_VERSION >= 14000)
 template class Stack<unaryAmpersand::Item>;
+#endif
 
 namespace {
 static_assert(std::uses_allocator_v<BookedStack<int>, BookedAllocator<int, false>>);
