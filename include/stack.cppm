@@ -21,9 +21,14 @@ using stack_detail::ItemView;
 // Importers see what includers see: the records and the stack use the allocators they use, the
 // views are borrowed views, and where the library formats ranges, a stack formats as std::stack.
 STACK_DETAIL_USES_ALLOCATOR
-#ifdef STACK_DETAIL_RANGE_TRAITS
-STACK_DETAIL_RANGE_TRAITS
-#endif
 #ifdef STACK_DETAIL_FORMATTER
 STACK_DETAIL_FORMATTER
+#endif
+// The views' range traits stay in the global module fragment, where the header declared them, so
+// that a program may include the header after it imports the module; naming them here keeps them
+// reachable for importers.
+#ifdef STACK_DETAIL_CONCEPTS
+static_assert(
+    std::ranges::enable_borrowed_range<stack_detail::ItemView<int, true, std::vector<qElem<int>>>>);
+static_assert(std::ranges::enable_view<stack_detail::ItemView<int, true, std::vector<qElem<int>>>>);
 #endif

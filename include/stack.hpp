@@ -572,20 +572,17 @@ inline constexpr bool isItemView<ItemView<T, TopFirst, Records>, Records> = true
 // A view holds a pointer to the stack, and its iterators point into the stack's array: it is as
 // cheap to copy as std::string_view, and what it hands out outlives it, so the range algorithms
 // return iterators into the stack rather than std::ranges::dangling.
-// A macro, so that the module can declare them where its importers reach them, in its own purview.
+// The module declares them in its global module fragment, as here, so that a program may
+// include the header after it imports the module.
 #ifdef STACK_DETAIL_CONCEPTS
-#define STACK_DETAIL_RANGE_TRAITS                                                                  \
-    namespace std::ranges {                                                                        \
-    template <typename T, bool TopFirst, typename Records>                                         \
-    inline constexpr bool enable_borrowed_range<stack_detail::ItemView<T, TopFirst, Records>> =    \
-        true;                                                                                      \
-    template <typename T, bool TopFirst, typename Records>                                         \
-    inline constexpr bool enable_view<stack_detail::ItemView<T, TopFirst, Records>> = true;        \
-    }
-#ifndef STACK_DETAIL_MODULE
-// NOLINTNEXTLINE(cert-dcl58-cpp): specializations for a type of the program's own, as allowed
-STACK_DETAIL_RANGE_TRAITS
-#endif
+// NOLINTBEGIN(cert-dcl58-cpp): specializations for a type of the program's own, as allowed
+namespace std::ranges {
+template <typename T, bool TopFirst, typename Records>
+inline constexpr bool enable_borrowed_range<stack_detail::ItemView<T, TopFirst, Records>> = true;
+template <typename T, bool TopFirst, typename Records>
+inline constexpr bool enable_view<stack_detail::ItemView<T, TopFirst, Records>> = true;
+} // namespace std::ranges
+// NOLINTEND(cert-dcl58-cpp)
 #endif
 
 // The array's first element is the bottom of the stack and its last is the top. The base

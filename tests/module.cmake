@@ -20,6 +20,8 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/module -B ${WORK_DIR}/build -G Ninja
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 run(${WORK_DIR}/build/imports)
 run(${WORK_DIR}/build/mixed)
+run(${WORK_DIR}/build/importThenInclude)
+run(${WORK_DIR}/build/includeThenImport)
 if(GDB)
   run(${GDB} -batch -nx -iex "add-auto-load-safe-path ${WORK_DIR}/build" -ex "break stopHere"
       -ex run -ex up -ex "print numbers" ${WORK_DIR}/build/debuggee)
