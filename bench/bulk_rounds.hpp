@@ -6,6 +6,7 @@
 // before it is read, as a stream's.
 #pragma once
 
+#include "items.hpp"
 #include "round.hpp"
 #include "stack.hpp"
 
@@ -148,9 +149,12 @@ STACK_BENCH_NOINLINE std::size_t cycleRound(S& kept, const std::vector<T>& items
         kept.push(item);
     std::size_t sum = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        sum += sizeof(kept.top());
+        sum += weight(kept.top());
         kept.pop();
     }
+    // Kept as if read, so that the compiler cannot drop what top() gives when the round's result
+    // goes unused.
+    keep(&sum);
     keep(&kept);
     return sum;
 }

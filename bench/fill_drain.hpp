@@ -2,6 +2,7 @@
 // files that build stacks in different ways (stack_bench.cpp, checked_std_stack.cpp).
 #pragma once
 
+#include "items.hpp"
 #include "round.hpp"
 
 #include <benchmark/benchmark.h>
@@ -19,16 +20,6 @@ inline void perItem(benchmark::State& state, std::size_t items)
     state.counters["per_item"] = benchmark::Counter(static_cast<double>(items),
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);
-}
-
-// What a caller reads of an item on top, so that each top() is used as a caller would use it.
-inline std::size_t weight(int item)
-{
-    return static_cast<std::size_t>(item);
-}
-inline std::size_t weight(const std::string& item)
-{
-    return item.size();
 }
 
 // How the items go onto the stack: copied by push, moved by push, or copied by emplace.

@@ -31,6 +31,16 @@ struct LongStrings {
     }
 };
 
+// What a caller reads of an item on top, so that each top() is used as a caller would use it.
+inline std::size_t weight(int item)
+{
+    return static_cast<std::size_t>(item);
+}
+inline std::size_t weight(const std::string& item)
+{
+    return item.size();
+}
+
 template <typename Kind>
 std::vector<typename Kind::type> makeItems(std::size_t count)
 {
