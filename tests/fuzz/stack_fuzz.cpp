@@ -228,6 +228,13 @@ public:
 private:
     int value() { return input_.byte() % 16; }
 
+    // A stack's own view doubles it, and two stacks' views grow both as fast; past this many items
+    // they are pushed no more, so that no input runs out of memory or time.
+    bool tooLarge(std::size_t a, std::size_t b) const
+    {
+        return model_[a].size() + model_[b].size() > 1024;
+    }
+
     std::vector<int> values()
     {
         std::vector<int> made(input_.byte() % 8);
@@ -417,6 +424,8 @@ private:
             break;
         }
         case 9: // a stack's own view, or another's
+            if (tooLarge(a, b))
+                break;
             attempt(true, a, a, [&] {
                 std::vector<int> pushed = model_[b];
                 stack.push_range(at(b).fromBottom());
@@ -424,6 +433,8 @@ private:
             });
             break;
         case 10:
+            if (tooLarge(a, b))
+                break;
             attempt(true, a, a, [&] {
                 std::vector<int> pushed(model_[b].rbegin(), model_[b].rend());
                 stack.push_range(at(b).fromTop());
@@ -518,6 +529,8 @@ private:
         default: // a stack's own view, or another's, wrapped, or references to its items
             if (op / 24 >= 8) {
                 pushFamily(op / 24 == 8, a);
+            } else if (tooLarge(a, b)) {
+                break;
             } else if (op / 24 % 2 == 0) {
                 attempt(true, a, a, [&] {
                     std::vector<int> pushed = model_[b];
