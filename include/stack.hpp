@@ -49,11 +49,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+// Also std::uses_allocator and std::allocator_arg, which the standard gives in <tuple> as it does
+// in <memory>; <memory> itself would more than double what the header costs to compile.
+#include <tuple>
 #include <type_traits>
 #include <utility>
-// Also std::allocator_traits, which every standard library's allocator-aware vector brings, and
-// std::uses_allocator, which it at least declares; <memory> itself would more than double what
-// the header costs to compile.
+// Also std::allocator_traits, which every standard library's allocator-aware vector brings.
 #include <vector>
 #if __has_include(<version>)
 #include <version>
@@ -101,6 +102,11 @@
 #define STACK_DETAIL_CONSTEXPR constexpr
 #else
 #define STACK_DETAIL_CONSTEXPR
+#endif
+
+// From C++20 on, uses-allocator construction hands the allocator to the pairs inside a pair too.
+#if __cplusplus >= 202002L || (defined(_MSVC_LANG) && _MSVC_LANG >= 202002L)
+#define STACK_DETAIL_PAIRS_IN_PAIRS 1
 #endif
 
 // C++20's iterator concepts tell the length of ranges that C++17's categories cannot.
@@ -301,6 +307,105 @@ inline constexpr bool
     usesAllocator<Container, Allocator, std::void_t<typename Container::allocator_type>> =
         std::is_convertible_v<Allocator, typename Container::allocator_type>;
 
+// Uses-allocator construction of an item, as an allocator-aware container does it to its
+// elements (std::pmr's, std::scoped_allocator_adaptor): the record is built with the allocator,
+// and hands it to its item here, so that the item gets it exactly as it would in the vector of
+// std::stack. An item that uses the allocator takes it first, after std::allocator_arg, or last;
+// a pair hands it to each of its members, as the standard's own construction does.
+template <typename T>
+inline constexpr bool isPair = false;
+template <typename First, typename Second>
+inline constexpr bool isPair<std::pair<First, Second>> = true;
+
+// Whether a record takes the allocator: where its item does, and for every pair, whose members
+// may. A user's std::uses_allocator of the item reaches the record this way.
+template <typename T, typename Allocator>
+inline constexpr bool takesAllocator = isPair<T> || std::uses_allocator<T, Allocator>::value;
+
+template <typename T, typename Allocator, typename... Args>
+constexpr auto argumentsFor(const Allocator& allocator, Args&&... args);
+
+// A pair's member is built as any item is, except a member that is itself a pair, which before
+// C++20 the standard builds without the allocator.
+template <typename T, typename Allocator, typename... Args>
+constexpr auto memberArgumentsFor(const Allocator& allocator, Args&&... args)
+{
+#ifndef STACK_DETAIL_PAIRS_IN_PAIRS
+    if constexpr (isPair<T>)
+        return std::forward_as_tuple(std::forward<Args>(args)...);
+    else
+#endif
+        return argumentsFor<T>(allocator, std::forward<Args>(args)...);
+}
+
+// A pair is built piecewise, each member from its own arguments and the allocator: from nothing,
+// from two members, from a pair, or from std::piecewise_construct and two tuples.
+template <typename T, typename Allocator>
+constexpr auto pairArgumentsFor(const Allocator& allocator)
+{
+    return std::make_tuple(std::piecewise_construct,
+                           memberArgumentsFor<typename T::first_type>(allocator),
+                           memberArgumentsFor<typename T::second_type>(allocator));
+}
+template <typename T, typename Allocator, typename First, typename Second>
+constexpr auto pairArgumentsFor(const Allocator& allocator, First&& first, Second&& second)
+{
+    return std::make_tuple(
+        std::piecewise_construct,
+        memberArgumentsFor<typename T::first_type>(allocator, std::forward<First>(first)),
+        memberArgumentsFor<typename T::second_type>(allocator, std::forward<Second>(second)));
+}
+template <typename T, typename Allocator, typename Pair>
+constexpr auto pairArgumentsFor(const Allocator& allocator, Pair&& pair)
+{
+    constexpr bool fromPair = isPair<std::remove_cv_t<std::remove_reference_t<Pair>>>;
+    static_assert(fromPair, "a pair that uses the stack's allocator is built from nothing, two "
+                            "members, a pair, or std::piecewise_construct and two tuples");
+    if constexpr (fromPair)
+        return pairArgumentsFor<T>(allocator, std::forward<Pair>(pair).first,
+                                   std::forward<Pair>(pair).second);
+    else // refused above, and nothing more is said
+        return pairArgumentsFor<T>(allocator);
+}
+template <typename T, typename Allocator, typename FirstArguments, typename SecondArguments>
+constexpr auto pairArgumentsFor(const Allocator& allocator, std::piecewise_construct_t /*tag*/,
+                                FirstArguments&& first, SecondArguments&& second)
+{
+    using First = typename T::first_type;
+    using Second = typename T::second_type;
+    return std::make_tuple(
+        std::piecewise_construct,
+        std::apply(
+            [&allocator](auto&&... args) {
+                return memberArgumentsFor<First>(allocator, std::forward<decltype(args)>(args)...);
+            },
+            std::forward<FirstArguments>(first)),
+        std::apply(
+            [&allocator](auto&&... args) {
+                return memberArgumentsFor<Second>(allocator, std::forward<decltype(args)>(args)...);
+            },
+            std::forward<SecondArguments>(second)));
+}
+
+template <typename T, typename Allocator, typename... Args>
+constexpr auto argumentsFor(const Allocator& allocator, Args&&... args)
+{
+    if constexpr (isPair<T>) {
+        return pairArgumentsFor<T>(allocator, std::forward<Args>(args)...);
+    } else if constexpr (!std::uses_allocator<T, Allocator>::value) {
+        return std::forward_as_tuple(std::forward<Args>(args)...);
+    } else if constexpr (std::is_constructible_v<T, std::allocator_arg_t, const Allocator&,
+                                                 Args...>) {
+        return std::tuple<std::allocator_arg_t, const Allocator&, Args&&...>(
+            std::allocator_arg, allocator, std::forward<Args>(args)...);
+    } else {
+        static_assert(std::is_constructible_v<T, Args..., const Allocator&>,
+                      "an item that uses the stack's allocator takes it first, after "
+                      "std::allocator_arg, or last");
+        return std::forward_as_tuple(std::forward<Args>(args)..., allocator);
+    }
+}
+
 // Whether a type can be an allocator, as the standard's deduction guides ask it.
 template <typename Allocator, typename = void>
 inline constexpr bool isAllocator = false;
@@ -401,23 +506,40 @@ struct STACK_DETAIL_MODE_TAG qElem { // NOLINT(bugprone-exception-escape)
 #pragma GCC diagnostic pop
 #endif
     // A record built by uses-allocator construction (std::pmr's containers,
-    // std::scoped_allocator_adaptor), with the allocator appended, which the item takes last.
+    // std::scoped_allocator_adaptor) takes the allocator first, and builds its item with it.
     template <typename Allocator>
-    constexpr qElem(const T& item, const Allocator& allocator) : data(item, allocator)
+    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator)
+        : data(std::make_from_tuple<T>(stack_detail::argumentsFor<T>(allocator)))
     {
     }
     template <typename Allocator>
-    constexpr qElem(T&& item, const Allocator& allocator) : data(std::move(item), allocator)
+    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator, const T& item)
+        : data(std::make_from_tuple<T>(stack_detail::argumentsFor<T>(allocator, item)))
     {
     }
     template <typename Allocator>
-    constexpr qElem(const qElem& other, const Allocator& allocator)
-        : data(other.data, allocator), extra(other.extra)
+    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator, T&& item)
+        : data(std::make_from_tuple<T>(stack_detail::argumentsFor<T>(allocator, std::move(item))))
+    {
+    }
+    template <typename Allocator, typename... Args>
+    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator,
+                    std::in_place_t /*tag*/, Args&&... args)
+        : data(std::make_from_tuple<T>(
+              stack_detail::argumentsFor<T>(allocator, std::forward<Args>(args)...)))
     {
     }
     template <typename Allocator>
-    constexpr qElem(qElem&& other, const Allocator& allocator)
-        : data(std::move(other.data), allocator), extra(other.extra)
+    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator, const qElem& other)
+        : data(std::make_from_tuple<T>(stack_detail::argumentsFor<T>(allocator, other.data))),
+          extra(other.extra)
+    {
+    }
+    template <typename Allocator>
+    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator, qElem&& other)
+        : data(std::make_from_tuple<T>(
+              stack_detail::argumentsFor<T>(allocator, std::move(other.data)))),
+          extra(other.extra)
     {
     }
 };
@@ -1303,14 +1425,16 @@ template <typename InputIterator, typename = stack_detail::RequireInputIterator<
 Stack(std::initializer_list<InputIterator>)
     -> Stack<typename std::iterator_traits<InputIterator>::value_type>;
 
-// A record uses the allocator its item uses, so that uses-allocator construction hands the stack's
-// allocator (a std::pmr resource among them) down to each item, as it does in std::stack over the
-// same vector; and, as for std::stack, a stack uses an allocator that its container uses, so that
-// allocator-aware code (a std::pmr container of stacks, std::scoped_allocator_adaptor) hands its
-// own down. A macro, so that the module can declare them where its importers reach them.
+// A record uses the allocator its item uses, and every allocator where its item is a pair, so that
+// uses-allocator construction hands the stack's allocator (a std::pmr resource among them) down to
+// each item, as it does in std::stack over the same vector; and, as for std::stack, a stack uses an
+// allocator that its container uses, so that allocator-aware code (a std::pmr container of stacks,
+// std::scoped_allocator_adaptor) hands its own down. A macro, so that the module can declare them
+// where its importers reach them.
 #define STACK_DETAIL_USES_ALLOCATOR                                                                \
     template <typename T, typename Allocator>                                                      \
-    struct std::uses_allocator<qElem<T>, Allocator> : std::uses_allocator<T, Allocator> {          \
+    struct std::uses_allocator<qElem<T>, Allocator>                                                \
+        : std::bool_constant<stack_detail::takesAllocator<T, Allocator>> {                         \
     };                                                                                             \
     template <typename T, typename Container, typename Allocator>                                  \
     struct std::uses_allocator<Stack<T, Container>, Allocator>                                     \

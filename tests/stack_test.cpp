@@ -42,6 +42,7 @@ import stack;
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -1210,43 +1211,167 @@ private:
     std::pmr::memory_resource* previous;
 };
 
-// Items that use an allocator get the stack's, as they get the vector's in std::stack over the
-// same vector: every push, emplace, push_range and constructor builds them over its resource.
-TEST(Allocators, PmrItemsGetTheStacksMemoryResource)
+// An item of the tests below, made over a resource; each of a pair's or a tuple's members differs.
+template <typename T>
+struct Sample;
+template <>
+struct Sample<std::pmr::string> {
+    static std::pmr::string on(std::pmr::memory_resource* resource, int which = 0)
+    {
+        return std::pmr::string(static_cast<std::size_t>(40 + which),
+                                static_cast<char>('a' + which), resource);
+    }
+};
+template <>
+struct Sample<int> {
+    static int on(std::pmr::memory_resource* /*resource*/, int which = 0) { return 7 + which; }
+};
+template <typename First, typename Second>
+struct Sample<std::pair<First, Second>> {
+    static std::pair<First, Second> on(std::pmr::memory_resource* resource, int which = 0)
+    {
+        return {Sample<First>::on(resource, which), Sample<Second>::on(resource, which + 1)};
+    }
+};
+template <typename First, typename Second>
+struct Sample<std::tuple<First, Second>> {
+    static std::tuple<First, Second> on(std::pmr::memory_resource* resource, int which = 0)
+    {
+        return {Sample<First>::on(resource, which), Sample<Second>::on(resource, which + 1)};
+    }
+};
+
+// Whether every string in an item is on the resource.
+bool allOn(const std::pmr::string& item, const std::pmr::memory_resource* resource)
 {
-    using PmrStack = Stack<std::pmr::string, std::pmr::vector<std::pmr::string>>;
+    return item.get_allocator().resource() == resource;
+}
+bool allOn(int /*item*/, const std::pmr::memory_resource* /*resource*/)
+{
+    return true;
+}
+template <typename First, typename Second>
+bool allOn(const std::pair<First, Second>& item, const std::pmr::memory_resource* resource)
+{
+    return allOn(item.first, resource) && allOn(item.second, resource);
+}
+template <typename First, typename Second>
+bool allOn(const std::tuple<First, Second>& item, const std::pmr::memory_resource* resource)
+{
+    return allOn(std::get<0>(item), resource) && allOn(std::get<1>(item), resource);
+}
+
+// Every way emplace builds an item, from nothing and from what it is made of, onto the stack
+// and, as the item it should be, onto the list of what the stack should hold.
+using PmrStringStack = Stack<std::pmr::string, std::pmr::vector<std::pmr::string>>;
+void emplaceEach(PmrStringStack& stack, const std::pmr::string& sample,
+                 std::pmr::vector<std::pmr::string>& expected)
+{
+    stack.emplace();
+    stack.emplace(std::size_t{48}, 'e');
+    stack.emplace(sample.c_str());
+    expected.emplace_back();
+    expected.emplace_back(std::size_t{48}, 'e');
+    expected.push_back(sample);
+}
+template <typename First, typename Second>
+void emplaceEach(Stack<std::pair<First, Second>, std::pmr::vector<std::pair<First, Second>>>& stack,
+                 const std::pair<First, Second>& sample,
+                 std::pmr::vector<std::pair<First, Second>>& expected)
+{
+    stack.emplace();
+    stack.emplace(sample.first, sample.second);
+    stack.emplace(std::piecewise_construct, std::forward_as_tuple(sample.first),
+                  std::forward_as_tuple(sample.second));
+    expected.emplace_back();
+    expected.push_back(sample);
+    expected.push_back(sample);
+}
+template <typename First, typename Second>
+void emplaceEach(
+    Stack<std::tuple<First, Second>, std::pmr::vector<std::tuple<First, Second>>>& stack,
+    const std::tuple<First, Second>& sample, std::pmr::vector<std::tuple<First, Second>>& expected)
+{
+    stack.emplace();
+    stack.emplace(std::get<0>(sample), std::get<1>(sample));
+    stack.emplace(sample);
+    expected.emplace_back();
+    expected.push_back(sample);
+    expected.push_back(sample);
+}
+
+template <typename T>
+bool holds(const Stack<T, std::pmr::vector<T>>& stack, const std::pmr::vector<T>& items)
+{
+    return std::equal(stack.fromBottom().begin(), stack.fromBottom().end(), items.begin(),
+                      items.end());
+}
+
+// Items that use an allocator get the stack's, as they get the vector's in std::stack over the
+// same vector: every push, emplace, push_range and constructor builds them over its resource, with
+// the values they are given. A pair's or a tuple's members get it too, a pair's own pairs among
+// them from C++20 on, where the standard's construction reaches them.
+template <typename T>
+void checkItemsGetTheStacksResource()
+{
+    using PmrStack = Stack<T, std::pmr::vector<T>>;
+    std::pmr::memory_resource* const elsewhere = std::pmr::new_delete_resource();
+    const T sample = Sample<T>::on(elsewhere);
+    const std::pmr::vector<T> samples(3, sample, elsewhere);
+    std::pmr::vector<T> expected(elsewhere);
     CountingResource counting;
     const NoDefaultResource noDefault;
-    const std::pmr::polymorphic_allocator<std::pmr::string> allocator(&counting);
-    const std::pmr::string word(48, 'w', &counting);
-    const std::pmr::vector<std::pmr::string> words(3, word, &counting);
+    const std::pmr::polymorphic_allocator<T> allocator(&counting);
 
     PmrStack stack(allocator);
-    stack.push(word);
-    stack.push(std::pmr::string(48, 'r', &counting));
-    stack.emplace(48, 'e');
-    stack.emplace(word.c_str());
-    stack.push_range(words);
+    stack.push(sample);
+    stack.push(Sample<T>::on(elsewhere, 2));
+    expected.push_back(sample);
+    expected.push_back(Sample<T>::on(elsewhere, 2));
+    emplaceEach(stack, sample, expected);
+    stack.push_range(samples);
     stack.shrink_to_fit(); // the range that does not fit is built aside
-    stack.push_range(std::pmr::list<std::pmr::string>(2, word, &counting));
+    stack.push_range(std::pmr::list<T>(2, sample, elsewhere));
     stack.shrink_to_fit();
+    expected.insert(expected.end(), samples.begin(), samples.end());
+    expected.insert(expected.end(), 2, sample);
     stack.push_range(stack.fromTop());
-    const PmrStack fromIterators(words.begin(), words.end(), allocator);
-    const PmrStack fromContainer(words, allocator);
+    const std::pmr::vector<T> firstHalf(expected, elsewhere);
+    expected.insert(expected.end(), firstHalf.rbegin(), firstHalf.rend());
+    EXPECT_TRUE(holds(stack, expected));
+
+    const PmrStack fromIterators(samples.begin(), samples.end(), allocator);
+    const PmrStack fromContainer(samples, allocator);
     const PmrStack copied(stack, allocator);
     PmrStack assigned(allocator);
     assigned = stack;
+    EXPECT_TRUE(holds(fromIterators, samples));
+    EXPECT_TRUE(holds(fromContainer, samples));
+    EXPECT_TRUE(holds(copied, expected));
+    EXPECT_TRUE(holds(assigned, expected));
     std::vector<const PmrStack*> stacks{&stack, &fromIterators, &fromContainer, &copied, &assigned};
 #ifdef __cpp_lib_containers_ranges
-    const PmrStack fromRange(std::from_range, words, allocator);
+    const PmrStack fromRange(std::from_range, samples, allocator);
+    EXPECT_TRUE(holds(fromRange, samples));
     stacks.push_back(&fromRange);
 #endif
     for (const PmrStack* each : stacks) {
-        for (const std::pmr::string& item : each->fromBottom())
-            EXPECT_EQ(item.get_allocator().resource(), &counting) << item;
+        for (const T& item : each->fromBottom())
+            EXPECT_TRUE(allOn(item, &counting)) << testing::PrintToString(item);
     }
-    EXPECT_EQ(stack.size(), 2U * 9U);
+    EXPECT_EQ(stack.size(), 2U * 10U);
     EXPECT_GT(counting.allocations, 0);
+}
+
+TEST(Allocators, PmrItemsGetTheStacksMemoryResource)
+{
+    checkItemsGetTheStacksResource<std::pmr::string>();
+    checkItemsGetTheStacksResource<std::pair<std::pmr::string, std::pmr::string>>();
+    checkItemsGetTheStacksResource<std::pair<int, std::pmr::string>>();
+    checkItemsGetTheStacksResource<std::tuple<std::pmr::string, int>>();
+#if __cplusplus >= 202002L
+    checkItemsGetTheStacksResource<std::pair<std::pair<std::pmr::string, int>, std::pmr::string>>();
+#endif
 }
 
 // A copy takes the allocator that a copy of the vector takes, which for std::pmr is the default
