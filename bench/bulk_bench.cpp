@@ -1,8 +1,10 @@
-// The bulk rows (bulk_rounds.hpp): Stack beside std::vector doing the same work.
+// The bulk rows (bulk_rounds.hpp): Stack beside std::vector doing the same work; and the
+// push/top/pop cycle, Stack beside std::stack over std::vector.
 //
-// Names read bulk/items/source.work/implementation/rounds: each iteration runs that many rounds
-// of 1000 items, after one round that is not timed, so that a run of 40 rounds less a run of none
-// is what the 40 rounds alone cost (count_instructions.sh counts them so).
+// Names read bulk/items/source.work/implementation/rounds and cycle/items/implementation/rounds:
+// each iteration runs that many rounds of 1000 items, after one round that is not timed, so that
+// a run of 40 rounds less a run of none is what the 40 rounds alone cost (count_instructions.sh
+// counts them so).
 #include "bulk_rounds.hpp"
 #include "fill_drain.hpp"
 #include "items.hpp"
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <stack>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,20 @@ void bulk(benchmark::State& state)
     for (auto _ : state) {
         for (std::size_t i = 0; i < rounds; ++i)
             benchmark::DoNotOptimize(bulkRound<Bulk>(kept, range));
+    }
+    bench::perItem(state, items.size() * (rounds == 0 ? 1 : rounds));
+}
+
+template <typename Kind, typename S>
+void cycle(benchmark::State& state)
+{
+    const auto items = makeItems<Kind>(1000);
+    const auto rounds = static_cast<std::size_t>(state.range(0));
+    S kept;
+    benchmark::DoNotOptimize(bench::cycleRound(kept, items));
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < rounds; ++i)
+            benchmark::DoNotOptimize(bench::cycleRound(kept, items));
     }
     bench::perItem(state, items.size() * (rounds == 0 ? 1 : rounds));
 }
@@ -72,6 +89,12 @@ void registerKind()
     registerSource<Kind, FromVector>();
     registerSource<Kind, FromList>();
     registerSource<Kind, FromSinglePass>();
+    using T = typename Kind::type;
+    const std::string name = std::string("cycle/") + Kind::name + "/";
+    benchmark::RegisterBenchmark((name + "Stack").c_str(), cycle<Kind, Stack<T>>)->Arg(0)->Arg(40);
+    benchmark::RegisterBenchmark((name + "std").c_str(), cycle<Kind, std::stack<T, std::vector<T>>>)
+        ->Arg(0)
+        ->Arg(40);
 }
 
 const bool registered = [] { // NOLINT(cert-err58-cpp)

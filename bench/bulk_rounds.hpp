@@ -115,7 +115,7 @@ void pushRange(Stack<T>& stack, const Range& range)
 
 // One round of the work, on a stack kept from round to round or on one of its own.
 template <Work Bulk, typename S, typename Range>
-STACK_BENCH_NOINLINE std::size_t bulkRound(S& kept, const Range& range)
+STACK_BENCH_FLATTENED std::size_t bulkRound(S& kept, const Range& range)
 {
     if constexpr (Bulk == Work::construct) {
         const S built(range.begin(), range.end());
@@ -141,9 +141,9 @@ STACK_BENCH_NOINLINE std::size_t bulkRound(S& kept, const Range& range)
 }
 
 // One push of each item, then a top and a pop of each, on a stack kept from round to round:
-// std::stack's most common use.
+// std::stack's most common use, compiled as a user's loop is.
 template <typename S, typename T>
-STACK_BENCH_NOINLINE std::size_t cycleRound(S& kept, const std::vector<T>& items)
+STACK_BENCH_OUT_OF_LINE std::size_t cycleRound(S& kept, const std::vector<T>& items)
 {
     for (const T& item : items)
         kept.push(item);

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Counts, under valgrind's callgrind, the instructions per item of the steady fill-then-drain of
-# 1000 items and of the bulk rows. Unlike a time, a count hardly moves from run to run, whatever
-# else the machine is doing (by tens of instructions in a run of thousands of items, from where
-# the heap's blocks fall), so it tells a real change from noise.
+# 1000 items, of the bulk rows and of the push/top/pop cycle. Unlike a time, a count hardly moves
+# from run to run, whatever else the machine is doing (by tens of instructions in a run of
+# thousands of items, from where the heap's blocks fall), so it tells a real change from noise.
 #   usage: bench/count_instructions.sh build/bench/bench/stack_bench [steady|bulk]
-# With a second argument it prints that part alone: the steady rounds or the bulk rows.
+# With a second argument it prints that part alone: the steady rounds, or the bulk rows and the
+# cycle.
 set -eu
 bench=$1
 part=${2:-all}
@@ -31,6 +32,13 @@ count() {
 bulkCount() {
   forty=$(instructions "^bulk/$1/40\$" '*::bulk<*')
   none=$(instructions "^bulk/$1/0\$" '*::bulk<*')
+  awk "BEGIN { printf \"%.2f\", ($forty - $none) / 40000 }"
+}
+
+# The same for the push/top/pop cycle of kind/implementation.
+cycleCount() {
+  forty=$(instructions "^cycle/$1/40\$" '*::cycle<*')
+  none=$(instructions "^cycle/$1/0\$" '*::cycle<*')
   awk "BEGIN { printf \"%.2f\", ($forty - $none) / 40000 }"
 }
 
@@ -105,5 +113,8 @@ for kind in int string48; do
       echo "| $kind | $source | $job | $stack | $vector | $(ratio "$stack" "$vector") |"
     done
   done
+  stack=$(cycleCount "$kind/Stack")
+  std=$(cycleCount "$kind/std")
+  echo "| $kind | | push, then top and pop (std::stack) | $stack | $std | $(ratio "$stack" "$std") |"
 done
 fi

@@ -38,7 +38,7 @@ constexpr Drain plainDrain = Move ? Drain::moveTop : Drain::read;
 
 // Pushes every item, then takes them all off again.
 template <Fill In, Drain Out, typename S, typename T>
-STACK_BENCH_NOINLINE void fillDrain(S& stack, std::vector<T>& items)
+STACK_BENCH_FLATTENED void fillDrain(S& stack, std::vector<T>& items)
 {
     for (T& item : items) {
         if constexpr (In == Fill::move)
