@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -85,7 +86,9 @@ void execDemo()
 }
 
 enum class Input { AtEnd, OneByte, Closed };
-enum class Output { Captured, DevFull, Closed };
+// A file that may grow to fileLimit bytes and no more, as on a disk that fills, with SIGXFSZ
+// ignored, so that a write past the limit fails instead of ending the program.
+enum class Output { Captured, DevFull, Closed, LimitedFile };
 
 struct Outcome {
     std::string out;
@@ -93,8 +96,11 @@ struct Outcome {
     int status = 0;
 };
 
-Outcome runDemo(Input input, Output output, const char* path = nullptr)
+Outcome runDemo(Input input, Output output, const char* path = nullptr, rlim_t fileLimit = 0)
 {
+    std::string file = "/tmp/stack-demo-output-XXXXXX";
+    if (output == Output::LimitedFile)
+        close(mkstemp(file.data()));
     std::array<int, 2> in{-1, -1};
     std::array<int, 2> out{-1, -1};
     std::array<int, 2> err{-1, -1};
@@ -113,8 +119,15 @@ Outcome runDemo(Input input, Output output, const char* path = nullptr)
             dup2(out[1], STDOUT_FILENO);
         else if (output == Output::DevFull)
             dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+        else if (output == Output::LimitedFile)
+            dup2(open(file.c_str(), O_WRONLY | O_TRUNC), STDOUT_FILENO);
         else
             close(STDOUT_FILENO);
+        if (output == Output::LimitedFile) {
+            const rlimit limit{fileLimit, fileLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            static_cast<void>(signal(SIGXFSZ, SIG_IGN));
+        }
         dup2(err[1], STDERR_FILENO);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             close(fd);
@@ -135,6 +148,11 @@ Outcome runDemo(Input input, Output output, const char* path = nullptr)
     close(out[0]);
     close(err[0]);
     run.status = waitForExit(pid);
+    if (output == Output::LimitedFile) {
+        std::ifstream written(file);
+        run.out.assign(std::istreambuf_iterator<char>(written), {});
+        static_cast<void>(std::remove(file.c_str()));
+    }
     return run;
 }
 
@@ -168,6 +186,33 @@ TEST(Demo, ReportsAnOutputThatCannotBeWritten)
         EXPECT_EQ(run.err, "stack-demo: cannot write to standard output\n" + prompt + "\n");
         EXPECT_TRUE(WIFEXITED(run.status));
         EXPECT_NE(WEXITSTATUS(run.status), 0);
+    }
+}
+
+// An output that takes the five lines and then fails, at the prompt, part way through it or at
+// its line end: the failure is reported as the five lines' is, the prompt shown on standard error
+// where it did not go out whole, and the exit status is 1. Room for all of it is success.
+TEST(Demo, ReportsAPromptOrLineEndThatCannotBeWritten)
+{
+    const std::string report = "stack-demo: cannot write to standard output\n";
+    struct Case {
+        std::size_t room;
+        std::string out;
+        std::string err;
+        int exitCode;
+    };
+    const std::size_t lines = demoLines.size();
+    for (const Case& each : {
+             Case{lines, demoLines, report + prompt + "\n", 1},
+             Case{lines + 10, demoLines + prompt.substr(0, 10), report + prompt + "\n", 1},
+             Case{lines + prompt.size(), demoLines + prompt, report, 1},
+             Case{lines + prompt.size() + 1, demoLines + prompt + "\n", "", 0},
+         }) {
+        const Outcome run = runDemo(Input::AtEnd, Output::LimitedFile, nullptr, each.room);
+        EXPECT_EQ(run.out, each.out) << each.room << " bytes of room";
+        EXPECT_EQ(run.err, each.err) << each.room << " bytes of room";
+        EXPECT_TRUE(exitedWith(run.status, each.exitCode))
+            << each.room << " bytes of room: wait status " << run.status;
     }
 }
 
@@ -546,6 +591,87 @@ TEST_F(OnATerminal, TheRestOfAKeyThatComesLateIsReadWithIt)
     EXPECT_EQ(unreadInput(), "");
 }
 
+struct SlowKey : NamedCase {
+    const char* bytes;
+    int gapMilliseconds;
+};
+
+class SlowKeyOnATerminal : public OnATerminal, public ::testing::WithParamInterface<SlowKey> {};
+
+// The bytes of one key that come apart, as over a slow line (at 300 baud they come 33 ms apart)
+// or a laggy link, are still the key's: the pause reads to the end of the key, and nothing of it
+// is echoed or left for the shell.
+TEST_P(SlowKeyOnATerminal, IsReadWholeAndNothingOfItIsLeft)
+{
+    start();
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+
+    const std::string bytes = GetParam().bytes;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(GetParam().gapMilliseconds));
+        send(bytes.substr(i, 1));
+    }
+    EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
+    EXPECT_EQ(unreadInput(), "");
+    EXPECT_EQ(readUntil(prompt + "\r\n"), terminalLines + prompt + "\r\n") << "echoed";
+}
+
+// An escape sequence's kinds (CSI with and without parameters, SS3, Esc before another key, as
+// Alt sends it) and UTF-8 characters of three and four bytes, at 300 baud and over a laggy link.
+INSTANTIATE_TEST_SUITE_P(Keys, SlowKeyOnATerminal,
+                         ::testing::Values(SlowKey{{"arrowUpAt30ms"}, "\x1b[A", 30},
+                                           SlowKey{{"ctrlArrowUpAt30ms"}, "\x1b[1;5A", 30},
+                                           SlowKey{{"functionKey1At30ms"}, "\x1bOP", 30},
+                                           SlowKey{{"altArrowUpAt30ms"}, "\x1b\x1b[A", 30},
+                                           SlowKey{{"euroAt30ms"}, "\xe2\x82\xac", 30},
+                                           SlowKey{{"emojiAt30ms"}, "\xf0\x9f\x98\x80", 30},
+                                           SlowKey{{"arrowUpAt100ms"}, "\x1b[A", 100},
+                                           SlowKey{{"ctrlArrowUpAt100ms"}, "\x1b[1;5A", 100},
+                                           SlowKey{{"functionKey1At100ms"}, "\x1bOP", 100},
+                                           SlowKey{{"altArrowUpAt100ms"}, "\x1b\x1b[A", 100},
+                                           SlowKey{{"euroAt100ms"}, "\xe2\x82\xac", 100},
+                                           SlowKey{{"emojiAt100ms"}, "\xf0\x9f\x98\x80", 100}),
+                         CaseName());
+
+volatile std::sig_atomic_t handled = 0;
+extern "C" void countingHandler(int /*signalNumber*/)
+{
+    handled = handled + 1;
+}
+
+// In the child: the pause with a handler of the caller's for SIGUSR1 that returns.
+void pauseWithAHandlerThatReturns()
+{
+    static_cast<void>(signal(SIGUSR1, countingHandler));
+    static_cast<void>(pauseConsole());
+    _exit(handled > 0 ? 0 : 8);
+}
+
+// A lone Esc is a key of its own: the wait for the rest of a sequence ends soon after it, however
+// often a signal interrupts that wait.
+TEST_F(OnATerminal, ALoneEscEndsTheWaitSoonThroughSignals)
+{
+    start(nullptr, 0, pauseWithAHandlerThatReturns);
+    EXPECT_EQ(readUntil(prompt), prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+
+    send("\x1b");
+    const auto sent = std::chrono::steady_clock::now();
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0 &&
+           std::chrono::steady_clock::now() - sent < std::chrono::seconds(3)) {
+        kill(pid, SIGUSR1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(3))
+        << "the wait for the rest of the key went on";
+    if (WIFEXITED(status) || WIFSIGNALED(status))
+        pid = -1;
+    EXPECT_TRUE(exitedWith(status, 0)) << "wait status " << status;
+}
+
 // A terminal left non-blocking by another program must not end the wait before a key.
 TEST_F(OnATerminal, WaitsForAKeyOnANonBlockingTerminal)
 {
@@ -573,13 +699,15 @@ extern "C" void callersHandler(int signalNumber)
     sigset_t mask{};
     sigprocmask(SIG_BLOCK, nullptr, &mask);
     const int other = signalNumber == SIGUSR1 ? SIGUSR2 : SIGUSR1;
-    if (sigismember(&mask, signalNumber) != 1 || sigismember(&mask, other) != 0)
+    if (sigismember(&mask, signalNumber) != 1 || sigismember(&mask, other) != 0 ||
+        sigismember(&mask, SIGWINCH) != 1)
         calledWithAnotherMask = 1;
 }
 
 // In the child: the pause between the caller's handlers, which must be in force again after it.
 // A caller's handler that returns has not ended the program: the pause calls it during the wait,
-// with the terminal as it was, and then goes on waiting.
+// with the terminal as it was, and then goes on waiting; with the signals blocked that the
+// caller blocked around the pause, as the system would call it.
 void pauseBetweenOwnHandlers()
 {
     struct sigaction own {};
@@ -588,7 +716,11 @@ void pauseBetweenOwnHandlers()
     const std::vector<int> signals = pauseSignals();
     for (int signalNumber : signals)
         sigaction(signalNumber, &own, nullptr);
-    pauseConsole();
+    sigset_t blocked{};
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    static_cast<void>(pauseConsole());
     for (int signalNumber : signals) {
         struct sigaction now {};
         sigaction(signalNumber, nullptr, &now);
@@ -645,7 +777,7 @@ void pauseWithEndingHandlers()
         if (signalNumber != SIGTSTP && signalNumber != SIGTTIN && signalNumber != SIGCONT)
             sigaction(signalNumber, &own, nullptr);
     }
-    pauseConsole();
+    static_cast<void>(pauseConsole());
     _exit(0);
 }
 
@@ -675,6 +807,124 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedByTheCallersHandler,
                                            EndingSignal{{"ArithmeticError"}, SIGFPE},
                                            EndingSignal{{"Terminate"}, SIGTERM}),
                          CaseName());
+
+// In the child: the pause with a one-shot handler of the caller's (SA_RESETHAND), which the
+// signal's next coming must find gone.
+void pauseWithAOneShotHandler()
+{
+    struct sigaction own {};
+    own.sa_handler = countingHandler;
+    own.sa_flags = SA_RESETHAND;
+    sigemptyset(&own.sa_mask);
+    sigaction(SIGUSR1, &own, nullptr);
+    static_cast<void>(pauseConsole());
+    _exit(9);
+}
+
+// A caller's one-shot handler runs once during the wait, which goes on; the signal's default
+// action is then in force, and the next one ends the program, with the settings put back.
+TEST_F(OnATerminal, TheCallersOneShotHandlerRunsOnce)
+{
+    start(nullptr, 0, pauseWithAOneShotHandler);
+    EXPECT_EQ(readUntil(prompt), prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+    kill(pid, SIGUSR1);
+    EXPECT_TRUE(stillRunning()) << "the one-shot handler ended the wait";
+    kill(pid, SIGUSR1);
+    const int status = waitForExit(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGUSR1)
+        << "the second signal did not end the program by its default action: wait status "
+        << status;
+    EXPECT_EQ(localFlags() & (ICANON | ECHO), ICANON | ECHO) << "settings not restored";
+}
+
+alignas(16) std::array<char, std::size_t{64} * 1024> alternateStack{};
+volatile std::sig_atomic_t onAlternateStack = 0;
+extern "C" void alternateStackHandler(int /*signalNumber*/)
+{
+    const char here = 0;
+    const auto* at = &here;
+    onAlternateStack =
+        at >= alternateStack.data() && at < alternateStack.data() + alternateStack.size() ? 1 : 0;
+}
+
+// In the child: the pause with a handler of the caller's that runs on the alternate signal stack
+// the caller set up (SA_ONSTACK), as a handler for a stack overflow must.
+void pauseWithAnAlternateStackHandler()
+{
+    stack_t stack{};
+    stack.ss_sp = alternateStack.data();
+    stack.ss_size = alternateStack.size();
+    sigaltstack(&stack, nullptr);
+    struct sigaction own {};
+    own.sa_handler = alternateStackHandler;
+    own.sa_flags = SA_ONSTACK;
+    sigemptyset(&own.sa_mask);
+    sigaction(SIGUSR1, &own, nullptr);
+    static_cast<void>(pauseConsole());
+    _exit(onAlternateStack != 0 ? 0 : 7);
+}
+
+TEST_F(OnATerminal, TheCallersHandlerRunsOnItsAlternateStack)
+{
+    start(nullptr, 0, pauseWithAnAlternateStackHandler);
+    EXPECT_EQ(readUntil(prompt), prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+    kill(pid, SIGUSR1);
+    EXPECT_TRUE(stillRunning());
+    send("k");
+    const int status = waitForExit(pid);
+    EXPECT_TRUE(exitedWith(status, 0))
+        << "exit status 7: the handler ran on another stack; wait status " << status;
+}
+
+// Continued in the foreground after a stop, the pause writes its prompt again, from the start of
+// the line, at the terminal. (Here the program leads a session of its own, whose stop signals
+// from the terminal the system drops; the job-control test stops it with Ctrl-Z under a shell.)
+TEST_F(OnATerminal, ContinuedAfterAStopItShowsThePromptAgain)
+{
+    start();
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+    // Stopped before it waits, the program has not yet taken its prompt for written.
+    if (currentSystemCall(pid) < 0)
+        GTEST_SKIP() << "the kernel does not tell which system call a process is in";
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    while (currentSystemCall(pid) != SYS_read && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int round = 1; round <= 2; ++round) {
+        kill(pid, SIGSTOP);
+        ASSERT_TRUE(waitForStop(pid));
+        kill(pid, SIGCONT);
+        const std::string wanted = shown + "\r" + prompt;
+        EXPECT_EQ(readUntil(wanted), wanted) << "no prompt after continue " << round;
+    }
+    send("k");
+    EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
+}
+
+// Into a file or a pipe the prompt is written once, however often the program is stopped and
+// continued.
+TEST_F(OnATerminal, TheOutputOfAFileHoldsThePromptOnce)
+{
+    std::string file = "/tmp/stack-demo-output-XXXXXX";
+    close(mkstemp(file.data()));
+    start(file.c_str());
+    const auto wait = std::chrono::steady_clock::now() + timeLimit;
+    while (localFlags() & ECHO && std::chrono::steady_clock::now() < wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int round = 1; round <= 2; ++round) {
+        kill(pid, SIGSTOP);
+        ASSERT_TRUE(waitForStop(pid));
+        kill(pid, SIGCONT);
+        EXPECT_TRUE(stillRunning());
+    }
+    send("k");
+    EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
+    std::ifstream written(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), demoLines + prompt + "\n");
+    static_cast<void>(std::remove(file.c_str()));
+}
 
 // The report comes while the user can still read it, before the pause, not after the key.
 TEST_F(OnATerminal, ReportsAnOutputThatCannotBeWrittenBeforeThePause)

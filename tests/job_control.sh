@@ -1,9 +1,10 @@
 #!/bin/sh
 # Runs stack-demo at a terminal under a real interactive shell in tmux, for what needs the shell's
 # job control: Ctrl-Z at the pause, the terminal the shell gets back while the demo is stopped,
-# fg and one key; a setting changed meanwhile; a SIGTERM sent to the stopped demo, and to the demo
-# continued; bg; the demo in a pipeline whose reader has gone; and Ctrl-Z and fg at the pause of a
-# program with stop and continue handlers of its own. Its processes are found by the session of
+# fg, the prompt shown again and one key; the demo started in the background; a setting changed
+# meanwhile; a SIGTERM sent to the stopped demo, and to the demo continued; bg; the demo in a
+# pipeline whose reader has gone; and Ctrl-Z and fg at the pause of a program with stop and
+# continue handlers of its own. Its processes are found by the session of
 # its own tmux server's shell, never by name alone, so that another copy of the test, or any
 # other program of the same name on the machine, is never taken for its own.
 #   usage: tests/job_control.sh DEMO SHELL PROGRAM    (SHELL: bash or dash; PROGRAM: the pause
@@ -142,9 +143,15 @@ startShell() {
   waitFor "Stopped"
 }
 
+# Back in the foreground, the pause shows its prompt again, below what the shell wrote.
+pausePromptLast() {
+  screen | sed '/^ *$/d' | tail -n 1 | grep -qx 'Press any key to continue \. \. \. *'
+}
+
 # One key ends the wait, unechoed, and the shell has line editing and echo again.
 endWithOneKey() {
   waitUntil singleKeyMode "after fg the pause waits without its single-key mode"
+  waitUntil pausePromptLast "after fg the pause does not show its prompt again"
   keys k
   waitUntil demoEnded "one key after fg did not end the wait"
   screen | grep -qF "continue . . . k" && fail "the key was echoed"
@@ -156,6 +163,16 @@ startShell
 checkShellsSettings "while the demo is stopped the shell has a terminal without line editing or echo"
 keys fg Enter
 endWithOneKey
+
+# Started in the background, the demo stops at its read; fg brings it to the foreground, where
+# it shows its prompt again.
+if [ -r /proc/self/status ]; then
+  newShell
+  keys "$demo &" Enter
+  waitUntil stoppedAtItsRead "in the background the demo did not stop at its read"
+  keys fg Enter
+  endWithOneKey
+fi
 
 # SIGSTOP, then fg: continued without its stop handler having run, the pause takes up its wait.
 startShell sigstop

@@ -38,5 +38,5 @@ int main()
 {
     static_cast<void>(signal(SIGTSTP, onOwnStop));
     static_cast<void>(signal(SIGCONT, onOwnContinue));
-    pauseConsole();
+    return pauseConsole() ? 0 : 1;
 }

@@ -1218,8 +1218,9 @@ template <>
 struct Sample<std::pmr::string> {
     static std::pmr::string on(std::pmr::memory_resource* resource, int which = 0)
     {
-        return std::pmr::string(static_cast<std::size_t>(40 + which),
-                                static_cast<char>('a' + which), resource);
+        std::pmr::string made(static_cast<std::size_t>(40 + which), static_cast<char>('a' + which),
+                              resource);
+        return made;
     }
 };
 template <>

@@ -33,11 +33,7 @@ int main() // NOLINT(bugprone-exception-escape)
         std::cout << error.what() << std::endl;
     }
 
-    // Lines that never reached their reader must not end in a report of success. The report comes
-    // before the pause, which keeps a console window open for it to be read.
-    const bool written = static_cast<bool>(std::cout.flush());
-    if (!written)
-        std::cerr << "stack-demo: cannot write to standard output" << std::endl;
-    pauseConsole();
-    return written ? 0 : EXIT_FAILURE;
+    // Lines that never reached their reader must not end in a report of success. The pause makes
+    // the report, before its prompt, which keeps a console window open for it to be read.
+    return pauseConsole() ? 0 : EXIT_FAILURE;
 }

@@ -1,21 +1,37 @@
 #include "pause.hpp"
 
+#include <iostream>
+
+namespace {
+
+void reportUnwritten()
+{
+    std::cerr << "stack-demo: cannot write to standard output" << std::endl;
+}
+
+} // namespace
+
 #ifdef _WIN32
 
 #include <cstdlib>
 
-void pauseConsole()
+bool pauseConsole()
 {
+    const bool written = static_cast<bool>(std::cout.flush());
+    if (!written)
+        reportUnwritten();
     // The command processor writes the prompt and waits; what it returns tells nothing.
     static_cast<void>(std::system("pause"));
+    return written;
 }
 
 #else
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
-#include <iostream>
+#include <string_view>
 
 #include <poll.h>
 #include <termios.h>
@@ -30,7 +46,8 @@ void pauseConsole()
 // stops it (Ctrl-Z, or reading from the background), and one that the caller handles, whose
 // handler is then called as the system would have called it. When the program goes on waiting
 // in the foreground, it reads the settings afresh, since the shell or the caller's handler may
-// have changed them meanwhile, and enters single-key mode again.
+// have changed them meanwhile, enters single-key mode again, and, at a terminal, writes its
+// prompt again.
 
 namespace {
 
@@ -40,6 +57,13 @@ termios savedSettings{};
 volatile std::sig_atomic_t settingsChanged = 0;
 // Set while the pause waits: only then may a continued program take the terminal again.
 volatile std::sig_atomic_t waiting = 0;
+// The terminal the prompt was written to, once it was; -1 while there is none, and where the
+// prompt went to a file or a pipe, into which it is never written twice.
+volatile std::sig_atomic_t promptTerminal = -1;
+
+// The prompt, after the carriage return that writes it again from the start of its line.
+constexpr std::string_view promptAgain = "\rPress any key to continue . . . ";
+constexpr std::string_view prompt = promptAgain.substr(1);
 
 // Only a process of the terminal's foreground may change its settings; any other would be
 // stopped for trying, or, with SIGTTOU blocked, would write over the settings of the job that
@@ -81,6 +105,17 @@ void enterSingleKeyMode()
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+}
+
+// Continued in the foreground, the pause says again that it waits: after a stop the shell has
+// written over the screen, and leaves the cursor at the start of a line after the command it
+// continues. From there, or from the prompt's own line where there was no stop, the prompt is
+// written over itself.
+void showPromptAgain()
+{
+    if (promptTerminal < 0 || waiting == 0 || !inForeground())
+        return;
+    static_cast<void>(write(promptTerminal, promptAgain.data(), promptAgain.size()));
 }
 
 enum class Kind { ending, stopping, continuing };
@@ -276,11 +311,13 @@ extern "C" void onStoppingSignal(int signalNumber, siginfo_t* info, void* contex
     }
     installHandlers();
     enterSingleKeyMode();
+    showPromptAgain();
     errno = savedErrno;
 }
 
-// Continued after a stop that no handler saw (SIGSTOP): the shell may have reset the terminal.
-// A caller's handler for the continue sees the terminal as it was before the pause.
+// Continued after a stop that no handler saw (SIGSTOP): the shell may have reset the terminal,
+// and has written over the screen. A caller's handler for the continue sees the terminal
+// as it was before the pause.
 extern "C" void onContinue(int signalNumber, siginfo_t* info, void* context)
 {
     const int savedErrno = errno;
@@ -290,6 +327,7 @@ extern "C" void onContinue(int signalNumber, siginfo_t* info, void* context)
         callCallersHandler(entry, info, context);
     }
     enterSingleKeyMode();
+    showPromptAgain();
     errno = savedErrno;
 }
 
@@ -330,6 +368,53 @@ ssize_t readRetrying(void* buffer, std::size_t size)
     }
 }
 
+// Whether the bytes read so far make a whole key: an escape sequence runs to its final byte
+// (CSI's after its parameters, SS3's one byte on), Esc before another key, as Alt sends it, to
+// that key's end, and a UTF-8 character to its last byte. Anything else is one byte.
+bool keyComplete(const unsigned char* key, std::size_t size)
+{
+    constexpr unsigned char escape = 0x1b;
+    while (size >= 2 && key[0] == escape && key[1] != '[' && key[1] != 'O') {
+        ++key;
+        --size;
+    }
+    if (size == 0 || (size == 1 && key[0] == escape))
+        return false;
+    if (key[0] == escape && key[1] == '[') {
+        for (std::size_t i = 2; i < size; ++i) {
+            if (key[i] < 0x20 || key[i] > 0x3f) // a final byte, or no sequence after all
+                return true;
+        }
+        return false;
+    }
+    if (key[0] == escape)
+        return size >= 3;
+    if (key[0] >= 0xc0 && key[0] < 0xf8) {
+        const std::size_t length = key[0] >= 0xf0 ? 4 : key[0] >= 0xe0 ? 3 : 2;
+        for (std::size_t i = 1; i < size && i < length; ++i) {
+            if ((key[i] & 0xc0U) != 0x80) // not a continuation: the character was cut short
+                return true;
+        }
+        return size >= length;
+    }
+    return true;
+}
+
+// Waits up to half a second, readline's wait for the rest of a key, for more to read; never
+// longer, however often a signal interrupts the wait, so that a lone Esc still ends it.
+bool moreComesSoon()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd more{STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&more, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
+        if (ready >= 0 || errno != EINTR)
+            return ready > 0;
+    }
+}
+
 // On a terminal, one key press without Enter and without echo, for as long as this lives.
 class SingleKeyInput {
 public:
@@ -358,6 +443,7 @@ public:
             return;
         const SignalsHeld held;
         waiting = 0;
+        promptTerminal = -1;
         leaveSingleKeyMode();
         restorePreviousHandlers();
     }
@@ -366,19 +452,32 @@ public:
     // descriptor or an error.
     void waitForKey() const
     {
-        std::array<char, 64> bytes{};
+        std::array<unsigned char, 64> key{};
         if (!onTerminal) {
-            static_cast<void>(readRetrying(bytes.data(), 1)); // a pipe's next byte is not ours
+            static_cast<void>(readRetrying(key.data(), 1)); // a pipe's next byte is not ours
             return;
         }
-        if (readRetrying(bytes.data(), bytes.size()) <= 0)
+        ssize_t count = readRetrying(key.data(), key.size());
+        if (count <= 0)
             return;
-        // A key's bytes come together, or close behind each other over a slow line; what is
-        // still unread when the pause ends is dropped with the settings.
-        pollfd more{STDIN_FILENO, POLLIN, 0};
-        bool moreToCome = true;
-        while (moreToCome)
-            moreToCome = poll(&more, 1, 20) > 0 && readRetrying(bytes.data(), bytes.size()) > 0;
+        // A key's bytes may come apart, over a slow line or a laggy link: the rest of a key is
+        // waited for, as readline does, and what is still unread when the pause ends is dropped
+        // with the settings.
+        auto size = static_cast<std::size_t>(count);
+        while (!keyComplete(key.data(), size) && size < key.size() && moreComesSoon()) {
+            count = readRetrying(key.data() + size, key.size() - size);
+            if (count <= 0)
+                return;
+            size += static_cast<std::size_t>(count);
+        }
+    }
+
+    // Shows the prompt again where it was written, when the program is back in the foreground
+    // after a stop, if that is a terminal.
+    void promptWrittenTo(int descriptor) const
+    {
+        if (onTerminal && isatty(descriptor) == 1)
+            promptTerminal = descriptor;
     }
 
 private:
@@ -387,16 +486,28 @@ private:
 
 } // namespace
 
-void pauseConsole()
+bool pauseConsole()
 {
     // Set up before the prompt shows, so that a key pressed as soon as it does counts.
     const SingleKeyInput input;
-    // Where standard output has failed, the prompt goes where its report went.
-    std::ostream& out = std::cout.good() ? std::cout : std::cerr;
-    out << "Press any key to continue . . . " << std::flush;
-    // The line ends however the wait ends, so that what is written next starts a line of its own.
+    // Where standard output has failed, or fails at the prompt, the prompt goes where the report
+    // went.
+    bool written = static_cast<bool>(std::cout.flush()) &&
+                   static_cast<bool>(std::cout << prompt << std::flush);
+    if (!written) {
+        reportUnwritten();
+        std::cerr << prompt << std::flush;
+    }
+    input.promptWrittenTo(written ? STDOUT_FILENO : STDERR_FILENO);
     input.waitForKey();
-    out << std::endl;
+    // The line ends however the wait ends, so that what is written next starts a line of its own.
+    if (!written) {
+        std::cerr << std::endl;
+    } else if (!(std::cout << std::endl)) {
+        reportUnwritten();
+        written = false;
+    }
+    return written;
 }
 
 #endif

@@ -7,9 +7,9 @@
 #include <vector>
 
 // The header alone answers whether a stack or a record uses an allocator, without <memory>.
-static_assert(std::uses_allocator<Stack<int>, std::allocator<int>>::value, "");
-static_assert(!std::uses_allocator<qElem<int>, std::allocator<int>>::value, "");
-static_assert(std::uses_allocator<qElem<std::string>, std::allocator<char>>::value, "");
+static_assert(std::uses_allocator<Stack<int>, std::allocator<int>>::value);
+static_assert(!std::uses_allocator<qElem<int>, std::allocator<int>>::value);
+static_assert(std::uses_allocator<qElem<std::string>, std::allocator<char>>::value);
 
 int main() // NOLINT(bugprone-exception-escape): a failure ends the check, as it should
 {
