@@ -389,14 +389,8 @@ bool keyComplete(const unsigned char* key, std::size_t size)
     }
     if (key[0] == escape)
         return size >= 3;
-    if (key[0] >= 0xc0 && key[0] < 0xf8) {
-        const std::size_t length = key[0] >= 0xf0 ? 4 : key[0] >= 0xe0 ? 3 : 2;
-        for (std::size_t i = 1; i < size && i < length; ++i) {
-            if ((key[i] & 0xc0U) != 0x80) // not a continuation: the character was cut short
-                return true;
-        }
-        return size >= length;
-    }
+    if (key[0] >= 0xc0 && key[0] < 0xf8)
+        return size >= (key[0] >= 0xf0 ? 4U : key[0] >= 0xe0 ? 3U : 2U);
     return true;
 }
 
