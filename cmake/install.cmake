@@ -4,6 +4,9 @@
 include(CMakePackageConfigHelpers)
 
 set(STACK_PACKAGE_DIR ${CMAKE_INSTALL_DATADIR}/cmake/stack)
+# What the module's library was built for belongs to one architecture, as its library does; the
+# rest of the package serves every one.
+set(STACK_MODULE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/stack)
 
 # In a folder of its own, as include/stack/stack.hpp; the package's include folder is that one,
 # so that #include "stack.hpp" works as in the build tree.
@@ -24,21 +27,22 @@ if(STACK_MODULE)
   install(TARGETS stack_module EXPORT stackModuleTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
     FILE_SET CXX_MODULES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/stack COMPONENT library)
-  install(EXPORT stackModuleTargets NAMESPACE stack:: DESTINATION ${STACK_PACKAGE_DIR}
+  install(EXPORT stackModuleTargets NAMESPACE stack:: DESTINATION ${STACK_MODULE_PACKAGE_DIR}
     CXX_MODULES_DIRECTORY modules COMPONENT library)
 endif()
 
+# The package asks of the project that finds it what this build asked of itself for the module,
+# and what the module's library was built for: a pointer size.
+set(STACK_MODULE_POINTER_SIZE ${CMAKE_SIZEOF_VOID_P})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/stackConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/stackConfig.cmake INSTALL_DESTINATION ${STACK_PACKAGE_DIR})
-# Without the module the package holds nothing built, and serves every platform alike.
-if(STACK_MODULE)
-  set(arch_independent)
-else()
-  set(arch_independent ARCH_INDEPENDENT)
-endif()
+  ${PROJECT_BINARY_DIR}/stackConfig.cmake INSTALL_DESTINATION ${STACK_PACKAGE_DIR}
+  PATH_VARS STACK_MODULE_PACKAGE_DIR)
+# The header serves every platform alike, so a version of the package suits every one; only the
+# module checks the architecture.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/stackConfigVersion.cmake
-  COMPATIBILITY SameMajorVersion ${arch_independent})
+  COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
 install(FILES ${PROJECT_BINARY_DIR}/stackConfig.cmake ${PROJECT_BINARY_DIR}/stackConfigVersion.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/stackModuleSupport.cmake
   DESTINATION ${STACK_PACKAGE_DIR} COMPONENT library)
 
 # Found from its own folder, so that it serves wherever the files are unpacked; an include folder

@@ -35,6 +35,7 @@ set(library_files include/stack/stack.hpp include/stack/stack_gdb.hpp
   share/stack/stack_printer.py share/stack/stack_lldb.py share/stack/stack.natvis
   share/cmake/stack/stackConfig.cmake
   share/cmake/stack/stackConfigVersion.cmake share/cmake/stack/stackTargets.cmake
+  share/cmake/stack/stackModuleSupport.cmake
   share/pkgconfig/stack.pc)
 
 # Installs the build into PREFIX, the library alone first, and checks what each part holds.
@@ -77,6 +78,10 @@ function(configure_and_build source build)
     list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})
   endif()
   run(${CONSUMER_CMAKE} ${configure})
+  # Another project that never asked for the module hears nothing of it.
+  if(NOT source STREQUAL SOURCE_DIR AND out MATCHES "stack::module")
+    message(FATAL_ERROR "configuring ${source} spoke of the module:\n${out}")
+  endif()
   if(CONFIG)
     run(${CONSUMER_CMAKE} --build ${build} --config ${CONFIG})
   else()

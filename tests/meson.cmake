@@ -1,6 +1,7 @@
 # Builds and runs a Meson project that takes the stack, with Meson: as a subproject of its source
 # folder, and through pkg-config against the library installed by CMake from BINARY_DIR and by
-# Meson from the source folder.
+# Meson from the source folder, which must install every file CMake's install has, and serve
+# pkg-config and CMake's find_package once moved elsewhere.
 #   SOURCE_DIR  the project;  BINARY_DIR  this build;  WORK_DIR  a folder of this test's
 #   MESON  Meson;  CXX_COMPILER  the compiler;  VERSION  the project's version, which Meson's
 #   project must give too
@@ -38,15 +39,23 @@ run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${WORK_DIR}/cmake-prefix -
 run(${CMAKE_COMMAND} -E env CXX=${CXX_COMPILER} ${MESON} setup --prefix ${WORK_DIR}/meson-prefix
     ${WORK_DIR}/stack-build ${SOURCE_DIR})
 run(${MESON} install -C ${WORK_DIR}/stack-build)
-foreach(file IN ITEMS include/stack/stack.hpp include/stack/stack_gdb.hpp share/stack/stack_printer.py
-        share/stack/stack_lldb.py share/stack/stack.natvis share/doc/stack/copyright
-        share/pkgconfig/stack.pc)
+file(GLOB_RECURSE cmake_files LIST_DIRECTORIES false RELATIVE ${WORK_DIR}/cmake-prefix
+     ${WORK_DIR}/cmake-prefix/*)
+# The module's files, where CMake built it: only CMake builds the module.
+list(FILTER cmake_files EXCLUDE REGEX "stack_module|stackModuleTargets|\\.cppm$")
+foreach(file IN LISTS cmake_files)
   if(NOT EXISTS ${WORK_DIR}/meson-prefix/${file})
     message(FATAL_ERROR "Meson's install has no ${file}, which CMake's has")
   endif()
 endforeach()
+# Moved elsewhere, Meson's install still serves pkg-config and CMake alike.
+file(RENAME ${WORK_DIR}/meson-prefix ${WORK_DIR}/meson-moved)
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/consumer -B ${WORK_DIR}/cmake-consumer
+    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DSTACK_USE=package
+    -DCMAKE_PREFIX_PATH=${WORK_DIR}/meson-moved)
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-consumer)
 consumer(${WORK_DIR}/installed FALSE)
-foreach(prefix IN ITEMS cmake-prefix meson-prefix)
+foreach(prefix IN ITEMS cmake-prefix meson-moved)
   meson_build(${WORK_DIR}/installed ${WORK_DIR}/installed-build-${prefix} --wrap-mode=nofallback
     --pkg-config-path=${WORK_DIR}/${prefix}/share/pkgconfig)
   if(NOT setup MATCHES "Run-time dependency stack found: YES ${VERSION}")
