@@ -814,7 +814,7 @@ void pauseWithAOneShotHandler()
 {
     struct sigaction own {};
     own.sa_handler = countingHandler;
-    own.sa_flags = SA_RESETHAND;
+    own.sa_flags = static_cast<int>(SA_RESETHAND); // an unsigned value on some systems
     sigemptyset(&own.sa_mask);
     sigaction(SIGUSR1, &own, nullptr);
     static_cast<void>(pauseConsole());
