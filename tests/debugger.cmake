@@ -27,7 +27,7 @@ function(build program)
 endfunction()
 
 # The program stops in stopHere; the stacks are its caller's.
-set(names words empty numbers nested holder pooled)
+set(names words empty numbers nested holder pooled seen)
 function(debug program)
   set(program ${WORK_DIR}/${program})
   if(DEBUGGER MATCHES "lldb")
@@ -83,8 +83,14 @@ function(expect program)
     "stack = Stack of 1, top first${open}${i}42${close}"
     "Stack of 2, top first${open}${i}5${sep}${i}4${close}")
   if(DEBUGGER MATCHES "lldb")
-    list(APPEND wanted "numbers has 3 children, the last 1")
+    # A reference, after the address LLDB shows for any, shows as the stack it refers to.
+    list(APPEND wanted "numbers has 3 children, the last 1"
+         "seen = 0x[0-9a-f]+ Stack of 3, top first:? ?{ ${i}3${sep}${i}2${sep}${i}1${close}")
   else()
+    # A reference shows as the stack it refers to, without the reference's type and address.
+    if(shown MATCHES "&\\) @0x")
+      message(FATAL_ERROR "${program}: GDB showed a reference to a stack as a reference:\n${printed}")
+    endif()
     # Each child named by its place from the top, as LLDB and natvis name them.
     list(APPEND wanted [[name="numbers\.\[0\]",exp="\[0\]",numchild="0",value="3"]]
          [[name="numbers\.\[2\]",exp="\[2\]",numchild="0",value="1"]])

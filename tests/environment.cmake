@@ -1,6 +1,7 @@
 # Configures a build folder of the stack project (the library alone) with CXX naming one compiler,
 # then asks for another compiler, then for other CXXFLAGS: each must stop, saying how to start
-# afresh, and --fresh must then take the compiler asked for.
+# afresh, and --fresh must then take the compiler asked for. A CXX of a bare name or with flags,
+# or beside a compiler given on the command line, must not stop the same folder again.
 #   SOURCE_DIR  the project;  WORK_DIR  a folder of this test's;  GENERATOR  as this build's
 #   FIRST, SECOND  two compilers that are not the same
 include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
@@ -45,4 +46,29 @@ file(REAL_PATH ${compiler} compiler)
 file(REAL_PATH ${SECOND} second)
 if(NOT compiler STREQUAL second)
   message(FATAL_ERROR "--fresh with CXX=${SECOND} configured ${compiler}")
+endif()
+
+# CXX as users export it: a bare name, found on PATH, and a name with flags after it. Each is the
+# compiler the folder was configured with, so the same environment configures again.
+get_filename_component(bare ${FIRST} NAME)
+foreach(cxx IN ITEMS "${bare}" "${bare} -O0")
+  configure_with("${cxx}" "" --fresh)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the first configure run with CXX='${cxx}' failed:\n${out}")
+  endif()
+  configure_with("${cxx}" "")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "CXX='${cxx}' again stopped the configure run:\n${out}")
+  endif()
+endforeach()
+
+# A compiler given on the command line is the folder's own choice, which the environment never
+# made: a CXX that names another is not looked at.
+configure_with(${FIRST} "" --fresh -DCMAKE_CXX_COMPILER=${SECOND})
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the configure run with -DCMAKE_CXX_COMPILER=${SECOND} failed:\n${out}")
+endif()
+configure_with(${FIRST} "")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "CXX=${FIRST} stopped a folder configured with -DCMAKE_CXX_COMPILER:\n${out}")
 endif()

@@ -43,7 +43,10 @@ int main()
 #endif
     pooled.push(4);
     pooled.push(5);
-    const std::array<const void*, 6> all{&words, &empty, &numbers, &nested, &holder, &pooled};
+    // Seen through a reference, a stack shows as itself, without the reference's type and address.
+    const Stack<int>& seen = numbers;
+    const std::array<const void*, 7> all{&words,  &empty,  &numbers, &nested,
+                                         &holder, &pooled, &seen};
     stopHere(all.data());
     return 0;
 }
