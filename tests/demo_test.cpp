@@ -410,6 +410,19 @@ protected:
         return count > 0 ? std::string(buffer.data(), static_cast<std::size_t>(count)) : "";
     }
 
+    // Stops the demo, types KEYS, which wait unread while it is stopped, then sends it the signal
+    // and continues it, so that the signal comes before the demo reads again.
+    void typeWhileStoppedThenSignal(const std::string& keys, int signalNumber)
+    {
+        kill(pid, SIGSTOP);
+        ASSERT_TRUE(waitForStop(pid));
+        send(keys);
+        // The bytes reach the terminal's input a moment after they are written.
+        ASSERT_TRUE(waitForUnread(static_cast<int>(keys.size())));
+        kill(pid, signalNumber);
+        kill(pid, SIGCONT);
+    }
+
     // True when the demo is still running after a while.
     bool stillRunning() const
     {
@@ -670,6 +683,20 @@ TEST_F(OnATerminal, ALoneEscEndsTheWaitSoonThroughSignals)
     if (WIFEXITED(status) || WIFSIGNALED(status))
         pid = -1;
     EXPECT_TRUE(exitedWith(status, 0)) << "wait status " << status;
+}
+
+// A key typed but not yet read when a caller's handler runs is still the pause's key once the
+// handler returns: here it is typed while the program is stopped, and the handler runs as it is
+// continued, before the pause reads again.
+TEST_F(OnATerminal, AKeyTypedAsACallersHandlerRunsStillEndsTheWait)
+{
+    start(nullptr, 0, pauseWithAHandlerThatReturns);
+    EXPECT_EQ(readUntil(prompt), prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+
+    typeWhileStoppedThenSignal("k", SIGUSR1);
+    const int status = waitForExit(pid);
+    EXPECT_TRUE(exitedWith(status, 0)) << "the key was dropped: wait status " << status;
 }
 
 // A terminal left non-blocking by another program must not end the wait before a key.
@@ -982,14 +1009,8 @@ TEST_F(OnATerminal, WhatIsTypedWhileItIsStoppedIsDroppedWhenASignalEndsIt)
     EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
     ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
 
-    kill(pid, SIGSTOP);
-    ASSERT_TRUE(waitForStop(pid));
-    send("typed");
-    // The bytes reach the terminal's input a moment after they are written; only once they are
-    // there can the flush be seen to drop them.
-    ASSERT_TRUE(waitForUnread(5));
-    kill(pid, SIGTERM);
-    kill(pid, SIGCONT);
+    // Only once the bytes are there can the flush be seen to drop them.
+    typeWhileStoppedThenSignal("typed", SIGTERM);
     const int status = waitForExit(pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status;
     EXPECT_EQ(unreadInput(), "");

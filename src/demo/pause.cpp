@@ -75,16 +75,18 @@ bool inForeground()
     return foreground == -1 || foreground == getpgrp();
 }
 
-// Puts the terminal's settings back, if they were changed, dropping what was typed but not read,
-// such as the rest of a key that sends several bytes. In the background the terminal is another
-// job's, whose settings are not ours to replace; the saved ones are kept unwritten, for when the
-// program is back in the foreground, where the terminal may still hold single-key mode (a stop
-// by SIGSTOP leaves it so under a shell that does not reset it).
-void leaveSingleKeyMode()
+// Puts the terminal's settings back, if they were changed: WHEN is TCSAFLUSH where the wait ends
+// or stops, which drops what was typed but not read, such as the rest of a key that sends several
+// bytes, and TCSANOW around a caller's handler after which the wait may go on, so that a key
+// typed meanwhile still ends it. In the background the terminal is another job's, whose settings
+// are not ours to replace; the saved ones are kept unwritten, for when the program is back in the
+// foreground, where the terminal may still hold single-key mode (a stop by SIGSTOP leaves it so
+// under a shell that does not reset it).
+void leaveSingleKeyMode(int when)
 {
     if (settingsChanged == 0 || !inForeground())
         return;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
+    tcsetattr(STDIN_FILENO, when, &savedSettings);
     settingsChanged = 0;
 }
 
@@ -277,12 +279,13 @@ void callCallersHandler(Handled& entry, siginfo_t* info, void* context)
 extern "C" void onEndingSignal(int signalNumber, siginfo_t* info, void* context)
 {
     const int savedErrno = errno;
-    leaveSingleKeyMode();
     Handled& entry = handledOf(signalNumber);
     if (isDefault(entry.previous)) {
+        leaveSingleKeyMode(TCSAFLUSH);
         static_cast<void>(signal(signalNumber, SIG_DFL));
         static_cast<void>(raise(signalNumber));
     } else {
+        leaveSingleKeyMode(TCSANOW);
         callCallersHandler(entry, info, context);
         enterSingleKeyMode();
     }
@@ -296,7 +299,7 @@ extern "C" void onEndingSignal(int signalNumber, siginfo_t* info, void* context)
 extern "C" void onStoppingSignal(int signalNumber, siginfo_t* info, void* context)
 {
     const int savedErrno = errno;
-    leaveSingleKeyMode();
+    leaveSingleKeyMode(TCSAFLUSH);
     restorePreviousHandlers();
     Handled& entry = handledOf(signalNumber);
     if (isDefault(entry.previous)) {
@@ -323,7 +326,7 @@ extern "C" void onContinue(int signalNumber, siginfo_t* info, void* context)
     const int savedErrno = errno;
     Handled& entry = handledOf(signalNumber);
     if (!isDefault(entry.previous)) {
-        leaveSingleKeyMode();
+        leaveSingleKeyMode(TCSANOW);
         callCallersHandler(entry, info, context);
     }
     enterSingleKeyMode();
@@ -438,7 +441,7 @@ public:
         const SignalsHeld held;
         waiting = 0;
         promptTerminal = -1;
-        leaveSingleKeyMode();
+        leaveSingleKeyMode(TCSAFLUSH);
         restorePreviousHandlers();
     }
 
