@@ -1262,43 +1262,29 @@ bool allOn(const std::tuple<First, Second>& item, const std::pmr::memory_resourc
     return allOn(std::get<0>(item), resource) && allOn(std::get<1>(item), resource);
 }
 
-// Every way emplace builds an item, from nothing and from what it is made of, onto the stack
-// and, as the item it should be, onto the list of what the stack should hold.
-using PmrStringStack = Stack<std::pmr::string, std::pmr::vector<std::pmr::string>>;
-void emplaceEach(PmrStringStack& stack, const std::pmr::string& sample,
-                 std::pmr::vector<std::pmr::string>& expected)
+// Every way emplace builds an item, from nothing and from what it is made of, each handed to PUT
+// as emplace's arguments: to the stack's emplace, or to the model's.
+template <typename Put>
+void emplaceEach(const std::pmr::string& sample, Put put)
 {
-    stack.emplace();
-    stack.emplace(std::size_t{48}, 'e');
-    stack.emplace(sample.c_str());
-    expected.emplace_back();
-    expected.emplace_back(std::size_t{48}, 'e');
-    expected.push_back(sample);
+    put();
+    put(std::size_t{48}, 'e');
+    put(sample.c_str());
 }
-template <typename First, typename Second>
-void emplaceEach(Stack<std::pair<First, Second>, std::pmr::vector<std::pair<First, Second>>>& stack,
-                 const std::pair<First, Second>& sample,
-                 std::pmr::vector<std::pair<First, Second>>& expected)
+template <typename First, typename Second, typename Put>
+void emplaceEach(const std::pair<First, Second>& sample, Put put)
 {
-    stack.emplace();
-    stack.emplace(sample.first, sample.second);
-    stack.emplace(std::piecewise_construct, std::forward_as_tuple(sample.first),
-                  std::forward_as_tuple(sample.second));
-    expected.emplace_back();
-    expected.push_back(sample);
-    expected.push_back(sample);
+    put();
+    put(sample.first, sample.second);
+    put(std::piecewise_construct, std::forward_as_tuple(sample.first),
+        std::forward_as_tuple(sample.second));
 }
-template <typename First, typename Second>
-void emplaceEach(
-    Stack<std::tuple<First, Second>, std::pmr::vector<std::tuple<First, Second>>>& stack,
-    const std::tuple<First, Second>& sample, std::pmr::vector<std::tuple<First, Second>>& expected)
+template <typename First, typename Second, typename Put>
+void emplaceEach(const std::tuple<First, Second>& sample, Put put)
 {
-    stack.emplace();
-    stack.emplace(std::get<0>(sample), std::get<1>(sample));
-    stack.emplace(sample);
-    expected.emplace_back();
-    expected.push_back(sample);
-    expected.push_back(sample);
+    put();
+    put(std::get<0>(sample), std::get<1>(sample));
+    put(sample);
 }
 
 template <typename T>
@@ -1319,26 +1305,33 @@ void checkItemsGetTheStacksResource()
     std::pmr::memory_resource* const elsewhere = std::pmr::new_delete_resource();
     const T sample = Sample<T>::on(elsewhere);
     const std::pmr::vector<T> samples(3, sample, elsewhere);
+    const std::pmr::list<T> twoMore(2, sample, elsewhere);
+    // What the stack should hold, built before the default resource is the null one: libc++ 22's
+    // own containers copy a pair's members without the allocator, from the default.
     std::pmr::vector<T> expected(elsewhere);
+    expected.push_back(sample);
+    expected.push_back(Sample<T>::on(elsewhere, 2));
+    emplaceEach(sample, [&expected](auto&&... args) {
+        expected.emplace_back(std::forward<decltype(args)>(args)...);
+    });
+    expected.insert(expected.end(), samples.begin(), samples.end());
+    expected.insert(expected.end(), twoMore.begin(), twoMore.end());
+    const std::pmr::vector<T> firstHalf(expected, elsewhere);
+    expected.insert(expected.end(), firstHalf.rbegin(), firstHalf.rend());
+
     CountingResource counting;
     const NoDefaultResource noDefault;
     const std::pmr::polymorphic_allocator<T> allocator(&counting);
-
     PmrStack stack(allocator);
     stack.push(sample);
     stack.push(Sample<T>::on(elsewhere, 2));
-    expected.push_back(sample);
-    expected.push_back(Sample<T>::on(elsewhere, 2));
-    emplaceEach(stack, sample, expected);
+    emplaceEach(sample,
+                [&stack](auto&&... args) { stack.emplace(std::forward<decltype(args)>(args)...); });
     stack.push_range(samples);
     stack.shrink_to_fit(); // the range that does not fit is built aside
-    stack.push_range(std::pmr::list<T>(2, sample, elsewhere));
+    stack.push_range(twoMore);
     stack.shrink_to_fit();
-    expected.insert(expected.end(), samples.begin(), samples.end());
-    expected.insert(expected.end(), 2, sample);
     stack.push_range(stack.fromTop());
-    const std::pmr::vector<T> firstHalf(expected, elsewhere);
-    expected.insert(expected.end(), firstHalf.rbegin(), firstHalf.rend());
     EXPECT_TRUE(holds(stack, expected));
 
     const PmrStack fromIterators(samples.begin(), samples.end(), allocator);
