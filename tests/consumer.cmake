@@ -158,9 +158,14 @@ elseif(USE STREQUAL "versions")
     string(REPLACE "-" "" version "${version}")
     string(REPLACE "-" "" components "${components}")
     file(REMOVE_RECURSE ${WORK_DIR}/probe)
-    run(${CONSUMER_CMAKE} -S ${SOURCE_DIR}/tests/find_probe -B ${WORK_DIR}/probe
+    set(probe -S ${SOURCE_DIR}/tests/find_probe -B ${WORK_DIR}/probe -G ${GENERATOR}
+        -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
         -DCMAKE_PREFIX_PATH=${prefix} "-DSTACK_VERSION=${version}"
         "-DSTACK_COMPONENTS=${components}")
+    if(TOOLCHAIN_FILE)
+      list(APPEND probe -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DCMAKE_FIND_ROOT_PATH=${prefix})
+    endif()
+    run(${CONSUMER_CMAKE} ${probe})
     if(NOT out MATCHES "stack found: ${expected}")
       message(FATAL_ERROR "version '${version}', components '${components}': not ${expected}:\n${out}")
     endif()

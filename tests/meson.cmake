@@ -41,8 +41,9 @@ run(${CMAKE_COMMAND} -E env CXX=${CXX_COMPILER} ${MESON} setup --prefix ${WORK_D
 run(${MESON} install -C ${WORK_DIR}/stack-build)
 file(GLOB_RECURSE cmake_files LIST_DIRECTORIES false RELATIVE ${WORK_DIR}/cmake-prefix
      ${WORK_DIR}/cmake-prefix/*)
-# The module's files, where CMake built it: only CMake builds the module.
-list(FILTER cmake_files EXCLUDE REGEX "stack_module|stackModuleTargets|\\.cppm$")
+# The module's files, where CMake built it: only CMake builds the module, whose built files are
+# all under lib/.
+list(FILTER cmake_files EXCLUDE REGEX "^lib|\\.cppm$")
 foreach(file IN LISTS cmake_files)
   if(NOT EXISTS ${WORK_DIR}/meson-prefix/${file})
     message(FATAL_ERROR "Meson's install has no ${file}, which CMake's has")
