@@ -55,10 +55,11 @@ int waitForExit(pid_t pid)
 }
 
 // Appends what the descriptor yields to `text` until `wanted` shows in it (with no `wanted`,
-// until the input ends), or the time limit passes.
-void readInto(int fd, std::string& text, const std::string& wanted = {})
+// until the input ends), or the limit passes.
+void readInto(int fd, std::string& text, const std::string& wanted = {},
+              std::chrono::milliseconds limit = timeLimit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     std::array<char, 4096> buffer{};
     while ((wanted.empty() || text.find(wanted) == std::string::npos) &&
            std::chrono::steady_clock::now() < deadline) {
@@ -363,9 +364,9 @@ protected:
     }
 
     // What the demo has written so far, once the text has come or the time limit has passed.
-    std::string readUntil(const std::string& text)
+    std::string readUntil(const std::string& text, std::chrono::milliseconds limit = timeLimit)
     {
-        readInto(master, shown, text);
+        readInto(master, shown, text, limit);
         return shown;
     }
 
@@ -913,17 +914,23 @@ TEST_F(OnATerminal, ContinuedAfterAStopItShowsThePromptAgain)
     start();
     EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
     ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
-    // Stopped before it waits, the program has not yet taken its prompt for written.
-    if (currentSystemCall(pid) < 0)
-        GTEST_SKIP() << "the kernel does not tell which system call a process is in";
-    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-    while (currentSystemCall(pid) != SYS_read && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    for (int round = 1; round <= 2; ++round) {
+    const auto stopAndContinue = [this] {
         kill(pid, SIGSTOP);
         ASSERT_TRUE(waitForStop(pid));
         kill(pid, SIGCONT);
-        const std::string wanted = shown + "\r" + prompt;
+    };
+    // A stop that comes just after the prompt is written may come before the program has taken
+    // it for written, and then it is not shown again; from the first continue that shows it, each
+    // one shows it once more.
+    const std::string again = "\r" + prompt;
+    stopAndContinue();
+    for (int tries = 1;
+         tries < 5 && readUntil(again, std::chrono::seconds(5)).find(again) == std::string::npos;
+         ++tries)
+        stopAndContinue();
+    for (int round = 1; round <= 2; ++round) {
+        const std::string wanted = shown + again;
+        stopAndContinue();
         EXPECT_EQ(readUntil(wanted), wanted) << "no prompt after continue " << round;
     }
     send("k");
