@@ -297,15 +297,10 @@ constexpr bool constantEvaluated() noexcept
 #endif
 }
 
-// std::uses_allocator for a container, as the standard defines it, without <memory>, which would
-// more than double what the header costs to compile: an allocator that converts to the
-// container's own.
-template <typename Container, typename Allocator, typename = void>
-inline constexpr bool usesAllocator = false;
+// Whether a container uses an allocator, as std::stack's allocator-extended members and
+// deduction guides ask it, a user's specialization of std::uses_allocator included.
 template <typename Container, typename Allocator>
-inline constexpr bool
-    usesAllocator<Container, Allocator, std::void_t<typename Container::allocator_type>> =
-        std::is_convertible_v<Allocator, typename Container::allocator_type>;
+inline constexpr bool usesAllocator = std::uses_allocator<Container, Allocator>::value;
 
 // Uses-allocator construction of an item, as an allocator-aware container does it to its
 // elements (std::pmr's, std::scoped_allocator_adaptor): the record is built with the allocator,

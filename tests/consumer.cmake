@@ -69,8 +69,9 @@ function(install_into prefix)
   endforeach()
 endfunction()
 
-# Configures and builds the project in SOURCE with the extra configure arguments given.
-function(configure_and_build source build)
+# Configures the project in SOURCE as the stack project's build is configured, with the extra
+# configure arguments given; leaves the output in `out`.
+function(configure_project source build)
   set(configure -S ${source} -B ${build} -G ${GENERATOR}
     -DCMAKE_BUILD_TYPE=${CONFIG} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
     ${ARGN})
@@ -78,6 +79,22 @@ function(configure_and_build source build)
     list(APPEND configure -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})
   endif()
   run(${CONSUMER_CMAKE} ${configure})
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+# The configure arguments that find the package installed in PREFIX.
+function(package_options out prefix)
+  set(options -DCMAKE_PREFIX_PATH=${prefix})
+  if(TOOLCHAIN_FILE)
+    # A cross build finds packages only below its root folders.
+    list(APPEND options -DCMAKE_FIND_ROOT_PATH=${prefix})
+  endif()
+  set(${out} ${options} PARENT_SCOPE)
+endfunction()
+
+# Configures and builds the project in SOURCE with the extra configure arguments given.
+function(configure_and_build source build)
+  configure_project(${source} ${build} ${ARGN})
   # Another project that never asked for the module hears nothing of it.
   if(NOT source STREQUAL SOURCE_DIR AND out MATCHES "stack::module")
     message(FATAL_ERROR "configuring ${source} spoke of the module:\n${out}")
@@ -106,12 +123,8 @@ function(build_with_cmake build program)
 endfunction()
 
 function(build_with_cmake_package prefix)
-  set(found -DSTACK_USE=package -DCMAKE_PREFIX_PATH=${prefix})
-  if(TOOLCHAIN_FILE)
-    # A cross build finds packages only below its root folders.
-    list(APPEND found -DCMAKE_FIND_ROOT_PATH=${prefix})
-  endif()
-  build_with_cmake(${WORK_DIR}/cmake-build consumer ${found})
+  package_options(found ${prefix})
+  build_with_cmake(${WORK_DIR}/cmake-build consumer -DSTACK_USE=package ${found})
 endfunction()
 
 # As a build without CMake would: c++ $(pkg-config --cflags stack) main.cpp
@@ -158,14 +171,9 @@ elseif(USE STREQUAL "versions")
     string(REPLACE "-" "" version "${version}")
     string(REPLACE "-" "" components "${components}")
     file(REMOVE_RECURSE ${WORK_DIR}/probe)
-    set(probe -S ${SOURCE_DIR}/tests/find_probe -B ${WORK_DIR}/probe -G ${GENERATOR}
-        -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
-        -DCMAKE_PREFIX_PATH=${prefix} "-DSTACK_VERSION=${version}"
-        "-DSTACK_COMPONENTS=${components}")
-    if(TOOLCHAIN_FILE)
-      list(APPEND probe -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DCMAKE_FIND_ROOT_PATH=${prefix})
-    endif()
-    run(${CONSUMER_CMAKE} ${probe})
+    package_options(found ${prefix})
+    configure_project(${SOURCE_DIR}/tests/find_probe ${WORK_DIR}/probe ${found}
+                      "-DSTACK_VERSION=${version}" "-DSTACK_COMPONENTS=${components}")
     if(NOT out MATCHES "stack found: ${expected}")
       message(FATAL_ERROR "version '${version}', components '${components}': not ${expected}:\n${out}")
     endif()

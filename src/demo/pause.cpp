@@ -381,7 +381,7 @@ bool keyComplete(const unsigned char* key, std::size_t size)
         ++key;
         --size;
     }
-    if (size == 0 || (size == 1 && key[0] == escape))
+    if (size == 1 && key[0] == escape)
         return false;
     if (key[0] == escape && key[1] == '[') {
         for (std::size_t i = 2; i < size; ++i) {
