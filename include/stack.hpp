@@ -88,7 +88,7 @@
 #endif
 #endif
 
-// <=> on the items is asked for directly: some standard libraries that compile <=> have neither
+// <=> on the items is asked for directly: libc++ 13 compiles <=> but has neither
 // std::three_way_comparable nor std::is_neq.
 #if defined(__cpp_impl_three_way_comparison) && defined(__cpp_concepts) && __has_include(<compare>)
 #include <compare>
@@ -143,6 +143,9 @@ public:
     EmptyKorrowException() : std::runtime_error(STACK_DETAIL_EMPTY_MESSAGE) {}
     explicit EmptyKorrowException(const std::string& message) : std::runtime_error(message) {}
 };
+
+template <typename T>
+struct STACK_DETAIL_MODE_TAG qElem;
 
 namespace stack_detail {
 
@@ -286,8 +289,8 @@ concept RangeOf = isRangeOf<Range, T>;
 #endif
 #endif
 
-// Not std::is_constant_evaluated(), which one standard library writes with `if consteval` in
-// C++23, a form that one compiler takes as true at run time inside a constructor's initializer.
+// Not std::is_constant_evaluated(): libstdc++ 12 writes it with `if consteval` in C++23, which
+// clang 14 takes as true at run time in a constructor's member initializer.
 constexpr bool constantEvaluated() noexcept
 {
 #ifdef STACK_DETAIL_CONSTANT_EVALUATION
@@ -302,6 +305,16 @@ constexpr bool constantEvaluated() noexcept
 template <typename Container, typename Allocator>
 inline constexpr bool usesAllocator = std::uses_allocator<Container, Allocator>::value;
 
+// Whether a type can be an allocator, as the standard's deduction guides ask it.
+template <typename Allocator, typename = void>
+inline constexpr bool isAllocator = false;
+template <typename Allocator>
+inline constexpr bool isAllocator<
+    Allocator, std::void_t<typename Allocator::value_type,
+                           decltype(std::declval<Allocator&>().allocate(std::size_t{}))>> = true;
+template <typename Allocator>
+using RequireAllocator = std::enable_if_t<isAllocator<Allocator>>;
+
 // Uses-allocator construction of an item, as an allocator-aware container does it to its
 // elements (std::pmr's, std::scoped_allocator_adaptor): the record is built with the allocator,
 // and hands it to its item here, so that the item gets it exactly as it would in the vector of
@@ -312,10 +325,34 @@ inline constexpr bool isPair = false;
 template <typename First, typename Second>
 inline constexpr bool isPair<std::pair<First, Second>> = true;
 
-// Whether a record takes the allocator: where its item does, and for every pair, whose members
-// may. A user's std::uses_allocator of the item reaches the record this way.
+// The allocator that a record hands its item: its own rebound to the item, as std::vector<T, A>
+// hands a T the allocator A. Anything that is no allocator is asked about as it is.
+template <typename T, typename Allocator, typename = void>
+struct ItemAllocatorOf {
+    using type = Allocator;
+};
 template <typename T, typename Allocator>
-inline constexpr bool takesAllocator = isPair<T> || std::uses_allocator<T, Allocator>::value;
+struct ItemAllocatorOf<T, Allocator, std::enable_if_t<isAllocator<Allocator>>> {
+    using type = typename std::allocator_traits<Allocator>::template rebind_alloc<T>;
+};
+template <typename T, typename Allocator>
+using ItemAllocator = typename ItemAllocatorOf<T, Allocator>::type;
+
+// Whether a record takes the allocator: where its item takes the allocator rebound to it, a
+// program's own std::uses_allocator included, and for every pair, whose members may.
+template <typename T, typename Allocator>
+inline constexpr bool takesAllocator =
+    isPair<T> || std::uses_allocator<T, ItemAllocator<T, Allocator>>::value;
+
+// Whether a record builds its item from one source other than the in-place and allocator tags.
+template <typename T, typename Source>
+inline constexpr bool isItemSource =
+    std::conjunction_v<std::negation<std::is_same<RemoveCvref<Source>, std::in_place_t>>,
+                       std::negation<std::is_same<RemoveCvref<Source>, std::allocator_arg_t>>,
+                       std::negation<std::is_same<RemoveCvref<Source>, qElem<T>>>,
+                       std::is_constructible<T, Source>>;
+template <typename T, typename Source>
+using RequireItemSource = std::enable_if_t<isItemSource<T, Source>>;
 
 template <typename T, typename Allocator, typename... Args>
 constexpr auto argumentsFor(const Allocator& allocator, Args&&... args);
@@ -401,16 +438,6 @@ constexpr auto argumentsFor(const Allocator& allocator, Args&&... args)
     }
 }
 
-// Whether a type can be an allocator, as the standard's deduction guides ask it.
-template <typename Allocator, typename = void>
-inline constexpr bool isAllocator = false;
-template <typename Allocator>
-inline constexpr bool isAllocator<
-    Allocator, std::void_t<typename Allocator::value_type,
-                           decltype(std::declval<Allocator&>().allocate(std::size_t{}))>> = true;
-template <typename Allocator>
-using RequireAllocator = std::enable_if_t<isAllocator<Allocator>>;
-
 // Whether a type is a container, as std::stack's deduction guides take one: a value_type, and
 // items to begin with.
 template <typename Container, typename = void>
@@ -424,7 +451,7 @@ template <typename Container>
 using RequireContainer = std::enable_if_t<isContainer<Container>>;
 
 #ifdef STACK_DETAIL_THREE_WAY
-// What std::three_way_comparable asks, which not every standard library has: <=>, and == and the
+// What std::three_way_comparable asks, which libc++ 13 does not have: <=>, and == and the
 // relational operators beside it.
 template <typename T>
 concept threeWayComparable = requires(const T& a, const T& b)
@@ -490,6 +517,7 @@ struct STACK_DETAIL_MODE_TAG qElem { // NOLINT(bugprone-exception-escape)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wconversion"
 #pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Wfloat-conversion"
 #endif
     template <typename... Args>
     constexpr explicit qElem(std::in_place_t /*tag*/,
@@ -500,42 +528,38 @@ struct STACK_DETAIL_MODE_TAG qElem { // NOLINT(bugprone-exception-escape)
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+    // Builds the item from anything else it can be built from, as the vector of std::stack builds
+    // a T from what a range's iterator gives: from a T& with T's own constructor for it.
+    template <typename Source, typename = stack_detail::RequireItemSource<T, Source>>
+    constexpr explicit qElem(Source&& source) noexcept(std::is_nothrow_constructible_v<T, Source>)
+        : qElem(std::in_place, std::forward<Source>(source))
+    {
+    }
     // A record built by uses-allocator construction (std::pmr's containers,
-    // std::scoped_allocator_adaptor) takes the allocator first, and builds its item with it.
-    template <typename Allocator>
-    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator)
-        : data(std::make_from_tuple<T>(stack_detail::argumentsFor<T>(allocator)))
-    {
-    }
-    template <typename Allocator>
-    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator, const T& item)
-        : data(std::make_from_tuple<T>(stack_detail::argumentsFor<T>(allocator, item)))
-    {
-    }
-    template <typename Allocator>
-    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator, T&& item)
-        : data(std::make_from_tuple<T>(stack_detail::argumentsFor<T>(allocator, std::move(item))))
-    {
-    }
+    // std::scoped_allocator_adaptor) takes the allocator first, and builds its item with it, as
+    // the container would build a T: with the allocator rebound to T.
     template <typename Allocator, typename... Args>
     constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator,
                     std::in_place_t /*tag*/, Args&&... args)
-        : data(std::make_from_tuple<T>(
-              stack_detail::argumentsFor<T>(allocator, std::forward<Args>(args)...)))
+        : data(std::make_from_tuple<T>(stack_detail::argumentsFor<T>(
+              stack_detail::ItemAllocator<T, Allocator>(allocator), std::forward<Args>(args)...)))
     {
     }
-    template <typename Allocator>
-    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator, const qElem& other)
-        : data(std::make_from_tuple<T>(stack_detail::argumentsFor<T>(allocator, other.data))),
-          extra(other.extra)
+    // Nothing, or one item or source of one.
+    template <typename Allocator, typename... Source,
+              typename = std::enable_if_t<(sizeof...(Source) == 0 ||
+                                           stack_detail::isItemSource<T, Source...>)>>
+    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator, Source&&... source)
+        : qElem(std::allocator_arg, allocator, std::in_place, std::forward<Source>(source)...)
     {
     }
-    template <typename Allocator>
-    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator, qElem&& other)
-        : data(std::make_from_tuple<T>(
-              stack_detail::argumentsFor<T>(allocator, std::move(other.data)))),
-          extra(other.extra)
+    // Another record, whose field it keeps.
+    template <typename Allocator, typename Record,
+              typename = std::enable_if_t<std::is_same_v<stack_detail::RemoveCvref<Record>, qElem>>>
+    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator, Record&& other)
+        : qElem(std::allocator_arg, allocator, std::in_place, std::forward<Record>(other).data)
     {
+        extra = other.extra;
     }
 };
 
@@ -723,7 +747,7 @@ class STACK_DETAIL_MODE_TAG Stack : private stack_detail::Records<T, Container>:
     // Whether items that come over one by one from a container or a stack handed over are moved,
     // where their move cannot throw or there is no copy, or else copied, as std::vector's growth
     // decides: a failure then leaves the items where they were.
-    static constexpr bool movedOver =
+    static constexpr bool moveOverIsSafe =
         std::is_nothrow_move_constructible_v<T> || !std::is_copy_constructible_v<T>;
 
     // Whether taking the top item out (moved where its move cannot throw, else copied) can fail.
@@ -747,26 +771,26 @@ public:
               typename = std::enable_if_t<std::is_default_constructible_v<Allocator>>>
     STACK_DETAIL_CONSTEXPR Stack(std::initializer_list<T> items)
     {
-        append(items.begin(), items.end());
+        place(items.begin(), items.end());
     }
     // Each item is built in place from what the iterator gives, as emplace builds it, so that
     // items made by an explicit conversion are taken as std::vector takes them.
     template <typename InputIterator, typename = stack_detail::RequireInputIterator<InputIterator>>
     STACK_DETAIL_CONSTEXPR Stack(InputIterator first, InputIterator last)
     {
-        append(first, last);
+        place(first, last);
     }
     // As std::stack's constructors from its container: the container's first item at the bottom,
     // and its allocator as a copy or a move of the container would have it. A container handed
     // over is left empty, as a moved-from vector is. Each constructor makes the vector first and
-    // only then adds the items, so that a failed copy frees the array, which some standard
-    // libraries leak when an item's copy fails inside std::vector's own constructors.
+    // only then adds the items, so that a failed copy frees the array: libc++ 14's
+    // vector(first, last) leaks its array when a copy throws.
     STACK_DETAIL_CONSTEXPR explicit Stack(const Container& items)
         : base(records_allocator(
               std::allocator_traits<allocator_type>::select_on_container_copy_construction(
                   items.get_allocator())))
     {
-        append(items.begin(), items.end());
+        place(items.begin(), items.end());
     }
     STACK_DETAIL_CONSTEXPR explicit Stack(Container&& items)
         : base(records_allocator(items.get_allocator()))
@@ -793,7 +817,7 @@ public:
     STACK_DETAIL_CONSTEXPR Stack(const Container& items, const Allocator& allocator)
         : base(records_allocator(allocator))
     {
-        append(items.begin(), items.end());
+        place(items.begin(), items.end());
     }
     template <typename Allocator, typename = RequireUsable<Allocator>>
     STACK_DETAIL_CONSTEXPR Stack(Container&& items, const Allocator& allocator)
@@ -808,7 +832,7 @@ public:
         insertRecords(other.records().begin(), other.records().end());
     }
     // With an allocator that does not equal the other stack's, the items come over one by one, as
-    // std::vector's do (see movedOver).
+    // std::vector's do (see moveOverIsSafe).
     template <typename Allocator, typename = RequireUsable<Allocator>>
     STACK_DETAIL_CONSTEXPR Stack(Stack&& other, const Allocator& allocator)
         : base(records_allocator(allocator))
@@ -817,7 +841,7 @@ public:
             base::swap(other);
             return;
         }
-        if constexpr (movedOver)
+        if constexpr (moveOverIsSafe)
             insertRecords(std::make_move_iterator(other.base::begin()),
                           std::make_move_iterator(other.base::end()));
         else
@@ -831,7 +855,7 @@ public:
                                  const Allocator& allocator)
         : base(records_allocator(allocator))
     {
-        append(first, last);
+        place(first, last);
     }
 #ifdef __cpp_lib_containers_ranges
     template <STACK_DETAIL_RANGE_OF(Range), typename Allocator, typename = RequireUsable<Allocator>>
@@ -1030,10 +1054,8 @@ public:
     // Pushes the range's items in its order, so that its last ends on top, each built from what
     // the iterator gives, as std::stack's push_range builds it: copied, unless the iterator gives
     // rvalues (std::views::as_rvalue, std::move_iterator). If anything fails, the items are as
-    // they were (the room made may stay). Any range may read the stack's own items: a view of
-    // this stack, however wrapped, or a range that an item owns or reaches, however deeply. So
-    // the array's items stay where they are until the range has been read, and the range's items
-    // are those it held before the call, as long as where it ends does not depend on the stack.
+    // they were (the room made may stay). Any range may read the stack itself, and pushes the
+    // items it held before the call (see Bulk insertion below).
     template <STACK_DETAIL_RANGE_OF(Range)>
     STACK_DETAIL_CONSTEXPR void push_range(Range&& range)
     {
@@ -1041,12 +1063,14 @@ public:
             if (isViewOf(range, records()))
                 return repeatOwnItems(range);
         }
-        // The arguments may be made in any order: the count asks the range, never its iterators.
-        if constexpr (stack_detail::hasSize<Range>)
+        // A range that can be read only once promises its size only before its first begin().
+        if constexpr (stack_detail::hasSize<Range>) {
+            const auto count = static_cast<size_type>(std::size(range));
             place(stack_detail::access::first(range, 0), stack_detail::access::last(range, 0),
-                  static_cast<size_type>(std::size(range)));
-        else
+                  count);
+        } else {
             place(stack_detail::access::first(range, 0), stack_detail::access::last(range, 0));
+        }
     }
 
     // The items compared from the bottom up, as std::stack compares its containers; the records'
@@ -1074,7 +1098,7 @@ public:
     {
         static_assert(stack_detail::hasLess<T>,
                       "ordering stacks with <, <=, > or >= needs operator< on the items");
-        for (size_type i = 0; i != a.shared(b); ++i) {
+        for (size_type i = 0; i != a.commonSize(b); ++i) {
             if (a.item(i) < b.item(i))
                 return true;
             if (b.item(i) < a.item(i))
@@ -1102,7 +1126,7 @@ public:
     {
         using Order = decltype(stack_detail::synthThreeWay(std::declval<const T&>(),
                                                            std::declval<const T&>()));
-        for (size_type i = 0; i != a.shared(b); ++i) {
+        for (size_type i = 0; i != a.commonSize(b); ++i) {
             if (const Order order = stack_detail::synthThreeWay(a.item(i), b.item(i));
                 order != Order::equivalent)
                 return order;
@@ -1136,7 +1160,7 @@ private:
         }
 
         Stack& stack_;
-        long exceptions_; // as wide as a pointer, so that no padding follows
+        int exceptions_; // as std::uncaught_exceptions() counts them
     };
 
     STACK_DETAIL_CONSTEXPR const base& records() const noexcept
@@ -1147,139 +1171,120 @@ private:
     {
         return base::operator[](i).data;
     }
-    // How many items from the bottom up the two stacks both have.
-    STACK_DETAIL_CONSTEXPR size_type shared(const Stack& other) const
+    // The size of the smaller of the two stacks: how many items from the bottom up both have.
+    STACK_DETAIL_CONSTEXPR size_type commonSize(const Stack& other) const
     {
         return base::size() < other.size() ? base::size() : other.size();
     }
 
     // --- Bulk insertion ------------------------------------------------------------------------
-    // push_range and the constructors from items come here. Where the items go decides how: an
-    // empty array holds nothing that a range could read, and room already made moves nothing, so
-    // there the items go straight in. A stack that holds items and must grow reads the range
-    // first, into the new array or aside, and only then moves its items and frees the old array.
+    // While a range is read, nothing that it could see changes: the stack's size, its array and
+    // its items stay as they were until the range's last item has been read, and only then do the
+    // new items join the stack, all at once. So every range pushes the items it held before the
+    // call, whatever it reads: a view of this stack however wrapped, a range that an item owns or
+    // reaches, a range whose end asks the stack's size. Two ways in keep that by their shape:
+    // - the vector's own insertion at its end, which builds the items past its end and only then
+    //   moves the end, taken into room or into an empty array, whose growth moves no item;
+    // - an array of the stack's own making, which no range can reach: the range is read into it
+    //   first, and its records join the stack after.
+    // A view of the stack itself is read through the stack, by index, and the range not at all.
 
-    // Items whose copies are copies of their bytes: where the array grows, the old records are
-    // copied, not moved, so that they stay in place while the range is read, at what moving them
-    // costs.
-    static constexpr bool plainItems = std::is_trivially_copyable_v<T> &&
-                                       std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>;
-
-    // Whether the vector inserts the items itself, in one loop that the compiler sees whole:
-    // items that are already Ts, read by forward iterators. Its insertion in the middle, which is
-    // never taken, asks the items to be assignable.
+    // Whether the vector's own insertion takes the items: forward iterators, by the category that
+    // the vector reads, of items that convert to Ts (its insertion in the middle, compiled but
+    // never taken, assigns them).
     template <typename Iterator, typename Sentinel>
-    static constexpr bool vectorInserts = (std::is_same_v<Iterator, Sentinel> &&
-                                           stack_detail::isForwardIterator<Iterator> &&
-                                           std::is_same_v<stack_detail::ItemOf<Iterator>, T> &&
-                                           std::is_copy_assignable_v<T> &&
-                                           std::is_move_assignable_v<T>);
+    static constexpr bool
+        vectorInsertable = (std::is_same_v<Iterator, Sentinel> &&
+                            stack_detail::isForwardIterator<Iterator> &&
+                            std::is_convertible_v<decltype(*std::declval<Iterator&>()), T> &&
+                            !std::is_volatile_v<stack_detail::ItemOf<Iterator>> &&
+                            std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>);
+
+    // Whether the old records can be moved in front of new ones without a move that may throw, so
+    // that the array read aside becomes the stack's with no allocation of its own.
+    static constexpr bool movesCannotThrow =
+        std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T>;
 
     // Places the items from first to last, whose count is not known yet.
     template <typename Iterator, typename Sentinel>
     STACK_DETAIL_CONSTEXPR void place(Iterator first, Sentinel last)
     {
-        if (base::empty())
-            return append(std::move(first), std::move(last));
+        if constexpr (vectorInsertable<Iterator, Sentinel>) {
+            if (base::empty())
+                return insertAtEnd(std::move(first), std::move(last));
+        }
         if constexpr (stack_detail::knowsDistance<Iterator, Sentinel>) {
             const auto count = static_cast<size_type>(stack_detail::distanceOf(first, last));
             place(std::move(first), std::move(last), count);
         } else {
-            buildAside(std::move(first), std::move(last), 0);
+            publish(readAside(std::move(first), std::move(last), room()));
         }
     }
     // Places the count items from first to last: the one place where the way in is chosen.
     template <typename Iterator, typename Sentinel>
     STACK_DETAIL_CONSTEXPR void place(Iterator first, Sentinel last, size_type count)
     {
-        if (base::empty() || count <= base::capacity() - base::size())
-            append(std::move(first), std::move(last));
-        else if constexpr (plainItems)
-            growByCopying(std::move(first), std::move(last), count);
-        else
-            buildAside(std::move(first), std::move(last), count);
+        if constexpr (vectorInsertable<Iterator, Sentinel>) {
+            if (base::empty() || count <= room())
+                return insertAtEnd(std::move(first), std::move(last));
+        }
+        // An empty stack's array is given up for the one read aside, made as large.
+        const size_type reserved =
+            count > room() ? capacityFor(count) : (base::empty() ? base::capacity() : count);
+        publish(readAside(std::move(first), std::move(last), reserved));
     }
 
-    // Appends into the room the array has, or into an empty array, which may grow.
-    template <typename Iterator, typename Sentinel>
-    STACK_DETAIL_CONSTEXPR void append(Iterator first, Sentinel last)
+    // The vector's own insertion at its end: it builds the items in its room, or in a new array
+    // while its own is empty, and moves its end once all are built. Into no array at all, from
+    // iterators that cannot jump (a list's), a vector of its own assigned the items walks them
+    // once less, and frees its array if an item fails, as libc++ 14's and 15's vector(first, last)
+    // does not.
+    template <typename Iterator>
+    STACK_DETAIL_CONSTEXPR void insertAtEnd(Iterator first, Iterator last)
     {
-        if constexpr (vectorInserts<Iterator, Sentinel>) {
-            // A new array is built from a list, or any range that is walked to be counted, by the
-            // vector's own constructor, which walks it at less cost than its insertion; only where
-            // no copy can fail, as some standard libraries' constructors leak the array when one
-            // does.
-            if constexpr (!stack_detail::isOfCategory<Iterator, std::random_access_iterator_tag> &&
-                          std::is_nothrow_constructible_v<qElem<T>, decltype(*first)>) {
-                if (base::capacity() == 0) {
-                    base built(std::move(first), std::move(last), base::get_allocator());
-                    return base::swap(built);
+        if constexpr (!stack_detail::isOfCategory<Iterator, std::random_access_iterator_tag>) {
+            if (base::capacity() == 0) {
+                base built(base::get_allocator());
+                built.assign(std::move(first), std::move(last));
+                return base::swap(built);
+            }
+        }
+        allOrNothing([&] { base::insert(base::end(), std::move(first), std::move(last)); });
+    }
+
+    // Reads the range into an array of its own, made with room for reserved records, each item
+    // built from what the iterator gives.
+    template <typename Iterator, typename Sentinel>
+    STACK_DETAIL_CONSTEXPR base readAside(Iterator first, Sentinel last, size_type reserved) const
+    {
+        base aside(base::get_allocator());
+        aside.reserve(reserved);
+        for (; first != last; ++first)
+            aside.emplace_back(std::in_place, *first);
+        return aside;
+    }
+
+    // The records read aside join the stack on top. An empty stack takes the array read aside,
+    // which is at least as large as its own; a stack that holds items moves them into the room
+    // there is, or the array read aside becomes its own, the old records moved in front of the new
+    // ones, where it has room for them; or else the stack's array grows first.
+    STACK_DETAIL_CONSTEXPR void publish(base aside)
+    {
+        if (base::empty())
+            return base::swap(aside);
+        if (aside.size() > room()) {
+            if constexpr (movesCannotThrow) {
+                if (base::size() <= aside.capacity() - aside.size()) {
+                    aside.insert(aside.begin(), std::make_move_iterator(base::begin()),
+                                 std::make_move_iterator(base::end()));
+                    return base::swap(aside);
                 }
             }
-            allOrNothing([&] { base::insert(base::end(), first, last); });
-        } else {
-            if constexpr (stack_detail::knowsDistance<Iterator, Sentinel>)
-                makeRoom(static_cast<size_type>(stack_detail::distanceOf(first, last)));
-            buildEach(std::move(first), std::move(last));
-        }
-    }
-
-    // Builds each item in place from what the iterator gives; if one fails, none stays.
-    template <typename Iterator, typename Sentinel>
-    STACK_DETAIL_CONSTEXPR void buildEach(Iterator first, Sentinel last)
-    {
-        allOrNothing([&] {
-            // Iterators of the loop's own, which the compiler keeps in registers rather than
-            // reading and writing them through the lambda's references at every item.
-            Iterator at = std::move(first);
-            const Sentinel end = last; // NOLINT(performance-unnecessary-copy-initialization)
-            for (; at != end; ++at)
-                base::emplace_back(std::in_place, *at);
-        });
-    }
-
-    // Plain items grow the array as std::vector does, but with the old records copied: the old
-    // array stays whole, wherever the range reads it, until the items are in.
-    template <typename Iterator, typename Sentinel>
-    STACK_DETAIL_CONSTEXPR void growByCopying(Iterator first, Sentinel last, size_type count)
-    {
-        base grown(base::get_allocator());
-        grown.reserve(capacityFor(count));
-        grown.insert(grown.end(), records().begin(), records().end());
-        base::swap(grown); // grown holds the old array now, until it has been read
-#ifdef STACK_DETAIL_HAS_EXCEPTIONS
-        try {
-            append(std::move(first), std::move(last));
-        } catch (...) {
-            base::swap(grown);
-            throw;
-        }
-#else
-        append(std::move(first), std::move(last));
-#endif
-    }
-
-    // Pushes in place while the array has room; the items that do not fit (expected in all, where
-    // known) are built in an array of their own while the range is read, and moved in after.
-    template <typename Iterator, typename Sentinel>
-    STACK_DETAIL_CONSTEXPR void buildAside(Iterator first, Sentinel last, size_type expected)
-    {
-        allOrNothing([&] {
-            // Kept in registers, as in buildEach.
-            Iterator at = std::move(first);
-            const Sentinel end = last; // NOLINT(performance-unnecessary-copy-initialization)
-            const size_type room = base::capacity() - base::size();
-            for (; at != end && base::size() != base::capacity(); ++at)
-                base::emplace_back(std::in_place, *at);
-            if (!(at != end)) // as the constraint asks it: a sentinel may have no ==
-                return;
-            base aside(base::get_allocator());
-            aside.reserve(expected > room ? expected - room : 0);
-            for (; at != end; ++at)
-                aside.emplace_back(std::in_place, *at);
             makeRoom(aside.size());
+        }
+        allOrNothing([&] {
             for (qElem<T>& record : aside)
-                base::emplace_back(std::move_if_noexcept(record));
+                base::emplace_back(std::move(record));
         });
     }
 
@@ -1297,6 +1302,10 @@ private:
         });
     }
 
+    STACK_DETAIL_CONSTEXPR size_type room() const noexcept
+    {
+        return base::capacity() - base::size();
+    }
     // The capacity that room for count more items takes, growing as the vector itself grows, so
     // that ranges pushed one after another cost no more than their items pushed one by one.
     STACK_DETAIL_CONSTEXPR size_type capacityFor(size_type count) const noexcept
@@ -1308,7 +1317,7 @@ private:
     }
     STACK_DETAIL_CONSTEXPR void makeRoom(size_type count)
     {
-        if (count > base::capacity() - base::size())
+        if (count > room())
             base::reserve(capacityFor(count));
     }
 
@@ -1333,10 +1342,10 @@ private:
     // Takes the items of a container handed over, which is left empty.
     STACK_DETAIL_CONSTEXPR void takeOver(Container& items)
     {
-        if constexpr (movedOver)
-            append(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+        if constexpr (moveOverIsSafe)
+            place(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
         else
-            append(items.begin(), items.end());
+            place(items.begin(), items.end());
         items.clear();
     }
 

@@ -302,8 +302,8 @@ TEST(Stack, ReserveKeepsTheItemsAndSparesLaterPushesAReallocation)
 
 // --- Stack: copies and moves -----------------------------------------------------------------
 
-// Counts the copies and the moves made of it. Whether its move may throw is the stack's to
-// respect, not to find out by trying.
+// Counts the copies and the moves made of it, by construction or assignment. Whether its move may
+// throw is the stack's to respect, not to find out by trying.
 template <bool NothrowMove>
 struct Counting {
     static inline int copies = 0;
@@ -314,8 +314,18 @@ struct Counting {
     Counting(const Counting& other) : value(other.value) { ++copies; }
     // NOLINTNEXTLINE(performance-noexcept-move-constructor): a move that may throw, on purpose
     Counting(Counting&& other) noexcept(NothrowMove) : value(other.value) { ++moves; }
-    Counting& operator=(const Counting&) = delete; // a stack has no need to assign
-    Counting& operator=(Counting&&) noexcept = default;
+    Counting& operator=(const Counting& other)
+    {
+        value = other.value;
+        ++copies;
+        return *this;
+    }
+    Counting& operator=(Counting&& other) noexcept
+    {
+        value = other.value;
+        ++moves;
+        return *this;
+    }
     ~Counting() = default;
 
     static void reset()
@@ -326,6 +336,15 @@ struct Counting {
 };
 using Counted = Counting<true>;
 using CountedThrowingMove = Counting<false>;
+// Counted by Counted's counts, but never assigned: the vector's own insertion cannot take it.
+struct CountedUnassignable : Counted {
+    using Counted::Counted;
+    CountedUnassignable(const CountedUnassignable&) = default;
+    CountedUnassignable(CountedUnassignable&&) noexcept = default;
+    CountedUnassignable& operator=(const CountedUnassignable&) = delete;
+    CountedUnassignable& operator=(CountedUnassignable&&) = delete;
+    ~CountedUnassignable() = default;
+};
 
 struct CopyCase : NamedCase {
     std::function<void(Stack<Counted>&, Counted&)> push;
@@ -523,6 +542,50 @@ TEST(Stack, BuildsEachItemOfARangeFromWhatTheIteratorGivesAllocatingOnce)
     const Stack<std::string> stack(views.begin(), views.end());
     EXPECT_EQ(contentsOf(stack), (Strings{"x", "yy", "zzz"}));
     EXPECT_EQ(stack.capacity(), views.size()) << "a range of known length grew the array";
+}
+
+// Tells which of its copies made it: from a const item or from a non-const one, which a type may
+// tell apart as std::auto_ptr once did. A move carries what the copy told.
+struct TellsItsSource {
+    bool fromNonConst = false;
+    TellsItsSource() = default;
+    TellsItsSource(TellsItsSource& /*other*/) : fromNonConst(true) {}
+    TellsItsSource(const TellsItsSource& /*other*/) {}
+    TellsItsSource(TellsItsSource&& other) noexcept : fromNonConst(other.fromNonConst) {}
+    TellsItsSource& operator=(const TellsItsSource& /*other*/)
+    {
+        fromNonConst = false;
+        return *this;
+    }
+    TellsItsSource& operator=(TellsItsSource&& other) noexcept
+    {
+        fromNonConst = other.fromNonConst;
+        return *this;
+    }
+    ~TellsItsSource() = default;
+};
+
+// As std::vector builds its items from a range: each with the constructor for what the iterator
+// gives, a non-const lvalue among them, on every way in.
+TEST(Stack, BuildsEachItemWithTheConstructorForWhatTheIteratorGives)
+{
+    std::vector<TellsItsSource> items(2);
+    const std::vector<TellsItsSource> asVector(items.begin(), items.end());
+    ASSERT_TRUE(asVector.back().fromNonConst);
+    const Stack<TellsItsSource> built(items.begin(), items.end());
+    EXPECT_TRUE(built.top().fromNonConst) << "Stack(first, last)";
+    Stack<TellsItsSource> pushed;
+    pushed.push_range(items);
+    EXPECT_TRUE(pushed.top().fromNonConst) << "push_range into an empty stack";
+    pushed.reserve(8);
+    pushed.push_range(items);
+    EXPECT_TRUE(pushed.top().fromNonConst) << "push_range into room";
+    pushed.shrink_to_fit();
+    pushed.push_range(items);
+    EXPECT_TRUE(pushed.top().fromNonConst) << "push_range into a full stack";
+    const std::vector<TellsItsSource> constant(2);
+    pushed.push_range(constant);
+    EXPECT_FALSE(pushed.top().fromNonConst) << "push_range of const items";
 }
 
 TEST(Stack, ClearEmptiesItAndShrinkToFitKeepsTheOrder)
@@ -960,13 +1023,14 @@ TEST(Allocators, EveryRecordComesFromTheStacksAllocator)
         for (int i = 0; i < 100; ++i)
             stack.push(std::to_string(i));
         EXPECT_GE(books.liveBytes, static_cast<long>(100 * sizeof(qElem<std::string>)));
-        // Past the room left, items of a range that may read the stack's are built aside: there
-        // too, from the stack's allocator.
+        // Past the room left, a range is read into an array of the stack's own making, which then
+        // becomes the stack's: from the stack's allocator too, and the one allocation of growth.
         stack.shrink_to_fit();
         const std::list<std::string> more(50, "x");
         const long before = books.allocations;
         stack.push_range(Slice{more.begin(), more.end()});
-        EXPECT_EQ(books.allocations - before, 2) << "the array aside and the grown one";
+        EXPECT_EQ(books.allocations - before, 1)
+            << "the array read aside did not become the stack's";
         EXPECT_GE(books.liveBytes, static_cast<long>(150 * sizeof(qElem<std::string>)));
         EXPECT_EQ(stack.fromTop()[0], "x");
         EXPECT_EQ(stack.fromBottom()[0], "0");
@@ -1366,6 +1430,86 @@ TEST(Allocators, PmrItemsGetTheStacksMemoryResource)
 #if __cplusplus >= 202002L
     checkItemsGetTheStacksResource<std::pair<std::pair<std::pmr::string, int>, std::pmr::string>>();
 #endif
+}
+
+// An item with no allocator_type, for which the program says that it uses the polymorphic
+// allocator of its own type, as the standard allows: it takes the allocator after
+// std::allocator_arg, and keeps the resource it was given.
+struct Told {
+    int value = 0;
+    std::pmr::memory_resource* resource = nullptr;
+
+    explicit Told(int number) : value(number) {}
+    Told(std::allocator_arg_t /*tag*/, const std::pmr::polymorphic_allocator<Told>& allocator,
+         int number)
+        : value(number), resource(allocator.resource())
+    {
+    }
+    Told(std::allocator_arg_t /*tag*/, const std::pmr::polymorphic_allocator<Told>& allocator,
+         const Told& other)
+        : value(other.value), resource(allocator.resource())
+    {
+    }
+    Told(std::allocator_arg_t /*tag*/, const std::pmr::polymorphic_allocator<Told>& allocator,
+         Told&& other) noexcept
+        : value(other.value), resource(allocator.resource())
+    {
+    }
+    Told(const Told&) = default;
+    Told(Told&&) noexcept = default;
+    Told& operator=(const Told&) = default;
+    Told& operator=(Told&&) noexcept = default;
+    ~Told() = default;
+};
+} // namespace
+template <>
+struct std::uses_allocator<Told, std::pmr::polymorphic_allocator<Told>> : std::true_type {
+};
+namespace {
+
+// As in std::stack over the same vector, every way in hands such an item the stack's resource.
+TEST(Allocators, AnItemThatTheProgramSaysUsesTheAllocatorGetsTheStacksResource)
+{
+    std::pmr::monotonic_buffer_resource arena;
+    std::stack<Told, std::pmr::vector<Told>> standard(std::pmr::vector<Told>{&arena});
+    standard.emplace(1);
+    ASSERT_EQ(standard.top().resource, &arena);
+
+    using ToldStack = Stack<Told, std::pmr::vector<Told>>;
+    const std::vector<Told> more{Told(2), Told(3)};
+    ToldStack stack(&arena);
+    stack.push(Told(1));
+    stack.emplace(1);
+    stack.push_range(more);
+    stack.shrink_to_fit();
+    stack.push_range(more);
+    const ToldStack copied(stack, &arena);
+    for (const ToldStack* each : std::initializer_list<const ToldStack*>{&stack, &copied}) {
+        for (const Told& item : each->fromBottom())
+            EXPECT_EQ(item.resource, &arena) << item.value;
+    }
+}
+
+// A pair handed over as an rvalue gives its members up, moved as std::stack's vector moves them;
+// one emplaced from nothing gets the stack's resource for both members as it is built, before any
+// growth builds it again.
+TEST(Allocators, APmrPairIsMovedInAndEachOfItsMembersBuiltOnTheStacksResource)
+{
+    using Pair = std::pair<std::pmr::string, std::pmr::string>;
+    std::pmr::monotonic_buffer_resource arena;
+    Stack<Pair, std::pmr::vector<Pair>> stack(&arena);
+    stack.reserve(4);
+    Pair handed(std::piecewise_construct, std::forward_as_tuple(40, 'a', &arena),
+                std::forward_as_tuple(40, 'b', &arena));
+    stack.push(std::move(handed));
+    // NOLINTBEGIN(bugprone-use-after-move): what the push left of it, read on purpose
+    EXPECT_TRUE(handed.first.empty()) << "the first member was copied";
+    EXPECT_TRUE(handed.second.empty()) << "the second member was copied";
+    // NOLINTEND(bugprone-use-after-move)
+    EXPECT_EQ(stack.top().first, std::pmr::string(40, 'a'));
+    const Pair& made = stack.emplace();
+    EXPECT_EQ(made.first.get_allocator().resource(), &arena);
+    EXPECT_EQ(made.second.get_allocator().resource(), &arena);
 }
 
 // A copy takes the allocator that a copy of the vector takes, which for std::pmr is the default
@@ -1964,8 +2108,36 @@ auto end(Range& range) -> decltype(range.end())
 }
 } // namespace genericEnds
 
+// A range whose namespace has a begin and an end of its own for it, that read another range: the
+// range's members are what std::ranges::begin and end read, and what the stack reads.
+namespace freeEnds {
+struct Box {
+    std::vector<int> items;
+    std::vector<int>::const_iterator begin() const { return items.begin(); }
+    std::vector<int>::const_iterator end() const { return items.end(); }
+};
+const std::vector<int>& elsewhere()
+{
+    static const std::vector<int> others{7, 8, 9};
+    return others;
+}
+std::vector<int>::const_iterator begin(const Box& /*box*/)
+{
+    return elsewhere().begin();
+}
+std::vector<int>::const_iterator end(const Box& /*box*/)
+{
+    return elsewhere().end();
+}
+} // namespace freeEnds
+
 TEST(PushRange, ReadsAContainerThroughItsMembersWhateverTheItemsNamespaceOffers)
 {
+    const freeEnds::Box box{{1, 2}};
+    Stack<int> boxed;
+    boxed.push_range(box);
+    EXPECT_EQ(contentsOf(boxed), (std::vector<int>{1, 2})) << "the namespace's begin and end";
+
     std::vector<genericEnds::Point> points{{1}, {2}};
     Stack<genericEnds::Point> stack;
     stack.push_range(points);
@@ -2159,6 +2331,152 @@ TEST(PushRange, OneItemAtATimeGrowsTheArrayByAFactor)
     EXPECT_LT(Counted::moves, 2 * pushes) << "the array grew by a constant";
 }
 
+// Capacity and moves, the stack's against a vector's that takes the same items one by one: a range
+// read once, into an empty stack, and one item onto a full stack of four, by every kind of range.
+TEST(PushRange, GrowsTheArrayAsTheVectorGrowsWhateverTheRange)
+{
+    std::vector<Counted> five;
+    for (int i = 0; i < 5; ++i)
+        five.emplace_back(i);
+    std::vector<Counted> vector;
+    Counted::reset();
+    for (const Counted& item : five)
+        vector.push_back(item);
+    const int vectorMoves = Counted::moves;
+    Stack<Counted> stack;
+    Counted::reset();
+    stack.push_range(Rewrapped<std::vector<Counted>::const_iterator, std::input_iterator_tag>{
+        five.begin(), five.end()});
+    EXPECT_EQ(stack.capacity(), vector.capacity()) << "a range read once, into an empty stack";
+    EXPECT_EQ(Counted::moves, vectorMoves) << "a range read once, into an empty stack";
+
+    const std::vector<int> one{5};
+    std::vector<int> grown{1, 2, 3, 4};
+    grown.shrink_to_fit();
+    grown.push_back(5);
+    const auto pushedOntoFour = [](const auto& push) {
+        Stack<int> full{1, 2, 3, 4};
+        full.shrink_to_fit();
+        push(full);
+        EXPECT_EQ(full.top(), 5);
+        return full.capacity();
+    };
+    EXPECT_EQ(pushedOntoFour([&](Stack<int>& s) { s.push_range(one); }), grown.capacity())
+        << "a vector";
+    EXPECT_EQ(pushedOntoFour([&](Stack<int>& s) {
+                  s.push_range(Rewrapped<std::vector<int>::const_iterator, std::input_iterator_tag>{
+                      one.begin(), one.end()});
+              }),
+              grown.capacity())
+        << "a range read once";
+    const std::list<int> listed{5};
+    EXPECT_EQ(pushedOntoFour([&](Stack<int>& s) { s.push_range(listed); }), grown.capacity())
+        << "a list";
+}
+
+// A range that the vector's insertion cannot take, read once or counted, into an empty stack with
+// room made: the array it is read into, as large as that room, becomes the stack's.
+TEST(PushRange, IntoAnEmptyStackARangeReadAsideKeepsTheRoomAndMovesNothing)
+{
+    std::vector<CountedUnassignable> items;
+    for (int i = 0; i < 3; ++i)
+        items.emplace_back(i);
+    const auto pushedIntoRoom = [](const auto& range) {
+        Stack<CountedUnassignable> stack;
+        stack.reserve(10);
+        Counted::reset();
+        stack.push_range(range);
+        EXPECT_EQ(stack.top().value, 2);
+        EXPECT_EQ(Counted::moves, 0);
+        return stack.capacity();
+    };
+    EXPECT_EQ(pushedIntoRoom(items), 10U) << "a vector of items that cannot be assigned";
+    EXPECT_EQ(pushedIntoRoom(Rewrapped<std::vector<CountedUnassignable>::const_iterator,
+                                       std::input_iterator_tag>{items.begin(), items.end()}),
+              10U)
+        << "a range read once";
+}
+
+// Numbers read once, with a size that the range tells only before its first begin(), as a sized
+// range of single-pass iterators promises it.
+struct SizedOnce {
+    std::vector<int> numbers;
+    mutable bool begun = false;
+    mutable bool sizeAskedLate = false;
+
+    std::size_t size() const
+    {
+        sizeAskedLate = sizeAskedLate || begun;
+        return numbers.size();
+    }
+    Rewrapped<std::vector<int>::const_iterator, std::input_iterator_tag>::iterator begin() const
+    {
+        begun = true;
+        return {numbers.begin()};
+    }
+    Rewrapped<std::vector<int>::const_iterator, std::input_iterator_tag>::iterator end() const
+    {
+        return {numbers.end()};
+    }
+};
+
+TEST(PushRange, AsksASizedRangeItsSizeBeforeItsFirstBegin)
+{
+    const SizedOnce range{{1, 2, 3}};
+    Stack<int> stack{0};
+    stack.push_range(range);
+    EXPECT_FALSE(range.sizeAskedLate);
+    EXPECT_EQ(contentsOf(stack), (std::vector<int>{0, 1, 2, 3}));
+}
+
+// Strings read by a forward iterator that fails at the one given.
+struct FailsAt {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string;
+    using difference_type = std::ptrdiff_t;
+    using reference = const std::string&;
+    using pointer = const std::string*;
+
+    const std::string* at = nullptr;
+    const std::string* failing = nullptr;
+    reference operator*() const
+    {
+        if (at == failing)
+            throw std::runtime_error("no such string");
+        return *at;
+    }
+    FailsAt& operator++()
+    {
+        ++at;
+        return *this;
+    }
+    FailsAt operator++(int) // NOLINT(cert-dcl21-cpp): C++20's concepts ask it so
+    {
+        FailsAt before = *this;
+        ++at;
+        return before;
+    }
+    friend bool operator==(const FailsAt& a, const FailsAt& b) { return a.at == b.at; }
+    friend bool operator!=(const FailsAt& a, const FailsAt& b) { return !(a == b); }
+};
+
+// Strings read by an iterator that fails at the third, into a new stack and into an empty one: the
+// array that was being filled is freed, with every library's vector.
+TEST(PushRange, AnIteratorThatFailsPartWayLeavesNoArrayBehind)
+{
+    const Strings words{std::string(40, 'a'), std::string(40, 'b'), std::string(40, 'c')};
+    const FailsAt first{words.data(), words.data() + 2};
+    const FailsAt last{words.data() + 3, words.data() + 2};
+    Books books;
+    const BookedAllocator<std::string, false> allocator(books);
+    EXPECT_THROW((BookedStack<std::string>(first, last, allocator)), std::runtime_error);
+    EXPECT_EQ(books.liveBytes, 0) << "a new stack";
+    BookedStack<std::string> empty(allocator);
+    EXPECT_THROW(empty.push_range(Slice{first, last}), std::runtime_error);
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(books.liveBytes, 0) << "an empty stack";
+}
+
 TEST(PushRange, PushesAViewOfItselfAsItWasBeforeTheCall)
 {
     Stack<std::string> stack{std::string(40, 'a'), std::string(40, 'b')};
@@ -2171,16 +2489,21 @@ TEST(PushRange, PushesAViewOfItselfAsItWasBeforeTheCall)
     EXPECT_EQ(contentsOf(stack), (Strings{a, b, a, b, b, a, b, a}));
 }
 
+// Into a full stack, and into one with room for half: the room is made first, once.
 TEST(PushRange, AViewOfItselfMovesEachItemAlreadyThereOnceAndNoNewOne)
 {
-    Stack<Counted> stack;
-    for (int i = 0; i < 4; ++i)
-        stack.emplace(i);
-    stack.shrink_to_fit();
-    Counted::reset();
-    stack.push_range(stack.fromBottom());
-    EXPECT_EQ(Counted::copies, 4);
-    EXPECT_EQ(Counted::moves, 4) << "the new items were moved as well, or the old ones twice";
+    for (const std::size_t room : {0U, 2U}) {
+        Stack<Counted> stack;
+        for (int i = 0; i < 4; ++i)
+            stack.emplace(i);
+        stack.shrink_to_fit();
+        stack.reserve(4 + room);
+        Counted::reset();
+        stack.push_range(stack.fromBottom());
+        EXPECT_EQ(Counted::copies, 4) << "room for " << room;
+        EXPECT_EQ(Counted::moves, 4)
+            << "room for " << room << ": the new items were moved as well, or the old ones twice";
+    }
 }
 
 // A full stack of eight items, so that the push must move the array, and a span over its top or
@@ -2464,6 +2787,7 @@ struct Watching {
 template <typename Category>
 void expectTheArrayToStayPutWhileTheRangeIsRead(std::size_t room, const std::string& name)
 {
+    constexpr bool singlePass = !std::is_convertible_v<Category, std::forward_iterator_tag>;
     std::vector<Counted> items;
     items.reserve(3);
     for (int i = 0; i < 3; ++i)
@@ -2476,8 +2800,10 @@ void expectTheArrayToStayPutWhileTheRangeIsRead(std::size_t room, const std::str
     Counted::reset();
     stack.push_range(range);
     EXPECT_FALSE(range.moved) << name << ": the array moved while the range was read";
+    // Into room, the vector's own insertion takes forward iterators and moves nothing; a range
+    // read once is read aside, and each of its items moves in once.
     if (room >= items.size()) {
-        EXPECT_EQ(Counted::moves, 0) << name << ": a range that fits moved the items";
+        EXPECT_EQ(Counted::moves, singlePass ? 3 : 0) << name << ": moves into room";
     }
     std::vector<int> values;
     for (const Counted& item : stack.fromBottom())
@@ -2497,50 +2823,247 @@ TEST(PushRange, TheArrayStaysPutWhileTheRangeIsReadWhereverTheRoomRunsOut)
     }
 }
 
-#ifdef STACK_TEST_RANGE_ADAPTORS
-TEST(PushRange, ARangeAdaptorOverTheStacksItemsPushesTheItemsItHeld)
-{
-    const std::string a(40, 'a');
-    const std::string b(40, 'b');
-    const std::string c(40, 'c');
-    const auto notB = [&](const std::string& item) { return item != b; };
-    const auto copied = [](const std::string& item) { return item; };
-    struct Case {
-        const char* name;
-        std::function<void(Stack<std::string>&)> push;
-        Strings pushed;
-    };
-    const std::vector<Case> cases{
-        {"subrange",
-         [](Stack<std::string>& s) {
-             const auto view = s.fromBottom();
-             s.push_range(std::ranges::subrange(view.begin(), view.end()));
-         },
-         {a, b, c}},
-        {"filter",
-         [&](Stack<std::string>& s) { s.push_range(s.fromBottom() | std::views::filter(notB)); },
-         {a, c}},
-        {"transform",
-         [&](Stack<std::string>& s) {
-             s.push_range(s.fromBottom() | std::views::transform(copied));
-         },
-         {a, b, c}},
-        {"reverse",
-         [](Stack<std::string>& s) { s.push_range(s.fromBottom() | std::views::reverse); },
-         {c, b, a}},
-        {"take",
-         [](Stack<std::string>& s) { s.push_range(s.fromTop() | std::views::take(2)); },
-         {c, b}}};
-    for (const Case& testCase : cases) {
-        Stack<std::string> stack{a, b, c};
-        stack.shrink_to_fit(); // full, so that an array that grew under the range would be freed
-        testCase.push(stack);
-        Strings expected{a, b, c};
-        expected.insert(expected.end(), testCase.pushed.begin(), testCase.pushed.end());
-        EXPECT_EQ(contentsOf(stack), expected) << testCase.name;
+// --- Ranges that see the stack they are pushed onto -------------------------------------------
+
+// A word that knows whether the one it is copied from is alive, so that a read of a freed record,
+// or past the array's end, shows with any compiler and without a sanitizer; its move may throw.
+template <bool NothrowMove>
+struct Word : Alive {
+    std::string text;
+
+    // The word of 40 letters, the number's in the alphabet: too long for the string's own room.
+    explicit Word(int number) : text(40, static_cast<char>('a' + number)) {}
+    Word(const Word&) = default;
+    // NOLINTNEXTLINE(performance-noexcept-move-constructor): a move that may throw, on purpose
+    Word(Word&& other) noexcept(NothrowMove) : Alive(std::move(other)), text(std::move(other.text))
+    {
     }
+    Word& operator=(const Word&) = default;
+    Word& operator=(Word&&) noexcept = default;
+    ~Word() = default;
+};
+template <bool NothrowMove>
+int numberOf(const Word<NothrowMove>& word)
+{
+    return word.text.front() - 'a';
+}
+int numberOf(int number)
+{
+    return number;
+}
+
+// The stack's items by index, from the bottom up to the size the stack has when the end is asked:
+// a range of the user's own that depends on the stack itself, ended by a sentinel or, Common, by
+// an iterator. It stops at 64 items, so that a stack that grows under it fails rather than hangs.
+template <typename Item, bool Common>
+struct UpToItsSize {
+    struct End {};
+    struct iterator {
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Item;
+        using difference_type = std::ptrdiff_t;
+        using reference = const Item&;
+        using pointer = const Item*;
+
+        const Stack<Item>* stack = nullptr;
+        std::size_t at = 0;
+        bool isEnd = false;
+
+        reference operator*() const { return stack->fromBottom()[at]; }
+        iterator& operator++()
+        {
+            ++at;
+            return *this;
+        }
+        iterator operator++(int) // NOLINT(cert-dcl21-cpp): C++20's concepts ask it so
+        {
+            iterator before = *this;
+            ++at;
+            return before;
+        }
+        bool atEnd() const { return at >= stack->size() || at == 64; }
+        friend bool operator==(const iterator& a, const iterator& b)
+        {
+            return a.isEnd || b.isEnd ? (a.isEnd ? b.atEnd() : a.atEnd()) : a.at == b.at;
+        }
+        friend bool operator!=(const iterator& a, const iterator& b) { return !(a == b); }
+        friend bool operator==(const iterator& it, End /*end*/) { return it.atEnd(); }
+        friend bool operator!=(const iterator& it, End end) { return !(it == end); }
+        friend bool operator==(End end, const iterator& it) { return it == end; }
+        friend bool operator!=(End end, const iterator& it) { return !(it == end); }
+    };
+    const Stack<Item>* stack;
+    iterator begin() const { return iterator{stack, 0, false}; }
+    auto end() const
+    {
+        if constexpr (Common)
+            return iterator{stack, 0, true};
+        else
+            return End{};
+    }
+};
+
+// Three items, each made from the stack's size when it is read: a range of the user's own, read
+// in a single pass.
+template <typename Item>
+struct ItsSizeThrice {
+    struct iterator {
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Item;
+        using difference_type = std::ptrdiff_t;
+        using reference = Item;
+        using pointer = void;
+
+        const Stack<Item>* stack = nullptr;
+        int at = 0;
+
+        Item operator*() const { return Item(static_cast<int>(stack->size())); }
+        iterator& operator++()
+        {
+            ++at;
+            return *this;
+        }
+        iterator operator++(int) // NOLINT(cert-dcl21-cpp): C++20's concepts ask it so
+        {
+            iterator before = *this;
+            ++at;
+            return before;
+        }
+        friend bool operator==(const iterator& a, const iterator& b) { return a.at == b.at; }
+        friend bool operator!=(const iterator& a, const iterator& b) { return !(a == b); }
+    };
+    const Stack<Item>* stack;
+    iterator begin() const { return iterator{stack, 0}; }
+    iterator end() const { return iterator{stack, 3}; }
+};
+
+// A range made over a stack, pushed onto that stack, and read into a vector over a copy of it:
+// what the push must add, since a range pushes the items it held before the call.
+template <typename Item>
+struct SeeingCase {
+    std::string name;
+    std::function<void(Stack<Item>&)> push;
+    std::function<std::vector<Item>(Stack<Item>&)> read;
+};
+template <typename Item, typename Make>
+SeeingCase<Item> seeing(std::string name, Make make)
+{
+    return {std::move(name), [make](Stack<Item>& s) { s.push_range(make(s)); },
+            [make](Stack<Item>& s) {
+                std::vector<Item> items;
+                for (auto&& item : make(s))
+                    items.emplace_back(item);
+                return items;
+            }};
+}
+
+#ifdef STACK_TEST_RANGE_ADAPTORS
+template <bool TopFirst, typename S>
+auto viewOf(S& stack)
+{
+    if constexpr (TopFirst)
+        return stack.fromTop();
+    else
+        return stack.fromBottom();
+}
+
+// The stack's own view wrapped in each adaptor that can take it.
+template <typename Item, bool TopFirst>
+void addAdaptorsOverItsView(std::vector<SeeingCase<Item>>& cases)
+{
+    using S = Stack<Item>;
+    const std::string from = TopFirst ? ", from the top" : ", from the bottom";
+    const auto notB = [](const Item& item) { return numberOf(item) != 1; };
+    const auto notC = [](const Item& item) { return numberOf(item) != 2; };
+    const auto copied = [](const Item& item) { return item; };
+    cases.push_back(seeing<Item>(
+        "filter" + from, [notB](S& s) { return viewOf<TopFirst>(s) | std::views::filter(notB); }));
+    cases.push_back(seeing<Item>("filter, then transform" + from, [notB, copied](S& s) {
+        return viewOf<TopFirst>(s) | std::views::filter(notB) | std::views::transform(copied);
+    }));
+    cases.push_back(seeing<Item>("transform" + from, [copied](S& s) {
+        return viewOf<TopFirst>(s) | std::views::transform(copied);
+    }));
+    cases.push_back(seeing<Item>("take_while" + from, [notC](S& s) {
+        return viewOf<TopFirst>(s) | std::views::take_while(notC);
+    }));
+    cases.push_back(seeing<Item>("drop_while" + from, [notC](S& s) {
+        return viewOf<TopFirst>(s) | std::views::drop_while(notC);
+    }));
+    cases.push_back(seeing<Item>("take" + from,
+                                 [](S& s) { return viewOf<TopFirst>(s) | std::views::take(2); }));
+    cases.push_back(seeing<Item>("reverse" + from,
+                                 [](S& s) { return viewOf<TopFirst>(s) | std::views::reverse; }));
+    cases.push_back(seeing<Item>("subrange" + from, [](S& s) {
+        const auto view = viewOf<TopFirst>(s);
+        return std::ranges::subrange(view.begin(), view.end());
+    }));
+    // A ref_view refers to a view that lives on in the case, made anew for each stack.
+    using View = decltype(viewOf<TopFirst>(std::declval<S&>()));
+    cases.push_back(
+        seeing<Item>("ref_view" + from, [held = std::make_shared<std::optional<View>>()](S& s) {
+            held->emplace(viewOf<TopFirst>(s));
+            return std::ranges::ref_view(**held);
+        }));
 }
 #endif
+
+template <typename Item>
+std::vector<SeeingCase<Item>> rangesThatSeeTheStack()
+{
+    using S = Stack<Item>;
+    std::vector<SeeingCase<Item>> cases{
+        seeing<Item>("its items up to its size, to a sentinel",
+                     [](S& s) { return UpToItsSize<Item, false>{&s}; }),
+        seeing<Item>("its items up to its size, to an iterator",
+                     [](S& s) { return UpToItsSize<Item, true>{&s}; }),
+        seeing<Item>("items made from its size", [](S& s) { return ItsSizeThrice<Item>{&s}; })};
+#ifdef STACK_TEST_RANGE_ADAPTORS
+    addAdaptorsOverItsView<Item, false>(cases);
+    addAdaptorsOverItsView<Item, true>(cases);
+    cases.push_back(seeing<Item>("items made from its size, through transform", [](S& s) {
+        return std::views::iota(0, 3) |
+               std::views::transform([&s](int) { return Item(static_cast<int>(s.size())); });
+    }));
+#endif
+    return cases;
+}
+
+// Each range pushed onto a full stack of 0, 1 and 2, one with room for part of what it pushes,
+// and one with room for all: the stack then holds its items and those the range held before the
+// call, whichever way they went in.
+template <typename Item>
+void expectRangesThatSeeTheStackToPushWhatTheyHeld(const char* items)
+{
+    for (const SeeingCase<Item>& testCase : rangesThatSeeTheStack<Item>()) {
+        for (const std::size_t room : {0U, 1U, 8U}) {
+            const std::string name =
+                std::string(items) + ", " + testCase.name + ", room for " + std::to_string(room);
+            Stack<Item> stack{Item(0), Item(1), Item(2)};
+            stack.shrink_to_fit();
+            stack.reserve(stack.size() + room);
+            Stack<Item> before = stack;
+            std::vector<int> expected;
+            for (const Item& item : before.fromBottom())
+                expected.push_back(numberOf(item));
+            for (const Item& item : testCase.read(before))
+                expected.push_back(numberOf(item));
+            EXPECT_NO_THROW(testCase.push(stack)) << name;
+            std::vector<int> pushed;
+            for (const Item& item : stack.fromBottom())
+                pushed.push_back(numberOf(item));
+            EXPECT_EQ(pushed, expected) << name;
+        }
+    }
+    EXPECT_TRUE(Alive::all().empty()) << items;
+}
+
+TEST(PushRange, ARangeThatSeesTheStackPushesTheItemsItHeldBeforeTheCall)
+{
+    expectRangesThatSeeTheStackToPushWhatTheyHeld<int>("ints");
+    expectRangesThatSeeTheStackToPushWhatTheyHeld<Word<true>>("words whose move cannot throw");
+    expectRangesThatSeeTheStackToPushWhatTheyHeld<Word<false>>("words whose move may throw");
+}
 
 TEST(PushRange, AnItemCopyThatThrowsPartWayLeavesTheStackAsItWas)
 {

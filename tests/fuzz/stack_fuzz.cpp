@@ -137,6 +137,66 @@ struct Wrapped {
     auto end() const { return view.end(); }
 };
 
+// A filter over another range, written as std::views::filter is: each step asks the range it
+// filters for its end anew, so that a stack whose view it filters must not change while it is
+// read. It gives each item kept as a new one, its value's bits flipped as the input says (none
+// flipped: a copy), read as forward iterators or in a single pass, as Category says; the items it
+// gives may then be those it would not keep, as with a filter followed by a transform.
+template <typename T, typename View, typename Category>
+class Filtered {
+public:
+    class iterator {
+    public:
+        using iterator_category = Category;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = T;
+
+        iterator() = default;
+        iterator(const Filtered* range, decltype(std::declval<View>().begin()) at)
+            : range_(range), at_(at)
+        {
+            skip();
+        }
+        T operator*() const { return T(valueOf(*at_) ^ range_->flip_); }
+        iterator& operator++()
+        {
+            ++at_;
+            skip();
+            return *this;
+        }
+        // NOLINTNEXTLINE(cert-dcl21-cpp)
+        iterator operator++(int)
+        {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const iterator& other) const { return at_ == other.at_; }
+        bool operator!=(const iterator& other) const { return !(*this == other); }
+
+    private:
+        void skip()
+        {
+            while (at_ != range_->view_.end() && !range_->keeps(valueOf(*at_)))
+                ++at_;
+        }
+        const Filtered* range_ = nullptr;
+        decltype(std::declval<View>().begin()) at_{};
+    };
+
+    Filtered(View view, unsigned mask, int flip) : view_(view), mask_(mask), flip_(flip) {}
+    iterator begin() const { return iterator(this, view_.begin()); }
+    iterator end() const { return iterator(this, view_.end()); }
+    bool keeps(int value) const { return ((mask_ >> value) & 1U) != 0; }
+
+private:
+    View view_;
+    unsigned mask_;
+    int flip_;
+};
+
 template <typename T>
 class SinglePass {
 public:
@@ -526,11 +586,13 @@ private:
         case 22:
             poolAllocationCountdown = input_.byte() % 8;
             break;
-        default: // a stack's own view, or another's, wrapped, or references to its items
+        default: // a stack's own view, or another's, wrapped, filtered, or references to its items
             if (op / 24 >= 8) {
                 pushFamily(op / 24 == 8, a);
             } else if (tooLarge(a, b)) {
                 break;
+            } else if (op / 24 >= 6) {
+                pushFiltered(op / 24 == 7, a, b);
             } else if (op / 24 % 2 == 0) {
                 attempt(true, a, a, [&] {
                     std::vector<int> pushed = model_[b];
@@ -549,6 +611,41 @@ private:
             }
             break;
         }
+    }
+
+    // Stack b's view, from the top or from the bottom, filtered by a mask of values from the
+    // input, each value kept given with the bits the input says flipped, read as forward
+    // iterators or in a single pass.
+    void pushFiltered(bool topFirst, std::size_t a, std::size_t b)
+    {
+        const auto low = static_cast<unsigned>(input_.byte());
+        const auto high = static_cast<unsigned>(input_.byte());
+        const unsigned mask = low | (high << 8U);
+        const std::uint8_t how = input_.byte();
+        const bool singlePass = (how & 1U) != 0;
+        const int flip = how >> 4U;
+        std::vector<int> pushed;
+        const std::vector<int>& items = model_[b];
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const int item = items[topFirst ? items.size() - 1 - i : i];
+            if (((mask >> item) & 1U) != 0)
+                pushed.push_back(item ^ flip);
+        }
+        attempt(true, a, a, [&] {
+            if (topFirst)
+                pushFilteredView(a, at(b).fromTop(), mask, flip, singlePass);
+            else
+                pushFilteredView(a, at(b).fromBottom(), mask, flip, singlePass);
+            model_[a].insert(model_[a].end(), pushed.begin(), pushed.end());
+        });
+    }
+    template <typename View>
+    void pushFilteredView(std::size_t a, View view, unsigned mask, int flip, bool singlePass)
+    {
+        if (singlePass)
+            at(a).push_range(Filtered<T, View, std::input_iterator_tag>(view, mask, flip));
+        else
+            at(a).push_range(Filtered<T, View, std::forward_iterator_tag>(view, mask, flip));
     }
 
     // A depth-first walk: a parent pushed with children of its own, or the children of the item
