@@ -19,7 +19,14 @@ int main() // NOLINT(bugprone-exception-escape): a failure ends the check, as it
     Stack<std::string> built(views.begin(), views.end());
     Stack<long> numbers;
     numbers.emplace(1);
+    // Doubles made ints, as the caller asks, on every way in.
+    numbers.emplace(2.5);
+    const std::vector<double> measures{1.5, 2.5};
+    Stack<int> rounded(measures.begin(), measures.end());
+    rounded.push_range(measures);
+    rounded.shrink_to_fit();
+    rounded.push_range(measures);
     const auto taken = words.popValue();
     const auto maybe = words.tryPop();
-    return (words == built || words < built || taken.empty() || !maybe) ? 0 : 1;
+    return (words == built || words < built || taken.empty() || !maybe || rounded.empty()) ? 0 : 1;
 }
