@@ -550,20 +550,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyOnATerminal,
                                            Key{{"ctrlS"}, "\x13"}, Key{{"ctrlQ"}, "\x11"}),
                          CaseName());
 
-// A typed Ctrl-C ends the program; whatever was typed behind it is dropped with the settings,
-// not left for the shell.
-TEST_F(OnATerminal, WhatFollowsACtrlCIsDroppedWithTheSettings)
-{
-    start();
-    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
-    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
-
-    send("\x03typed");
-    const int status = waitForExit(pid);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "wait status " << status;
-    EXPECT_EQ(unreadInput(), "");
-}
-
 // The system call the process is in, as the kernel tells it, or -1 where it does not.
 long currentSystemCall(pid_t process)
 {
@@ -581,6 +567,53 @@ bool inPoll(pid_t process)
         return true;
 #endif
     return number == SYS_ppoll;
+}
+
+class TildeKeyOnATerminal : public KeyOnATerminal {};
+
+// A key whose escape sequence ends in ~ (F5, Insert, Delete, Page Up, Page Down) is whole at its
+// ~: the wait ends at once, never waiting for more of the key, which would take a key typed a
+// moment later as its rest and leave the next program without it.
+TEST_P(TildeKeyOnATerminal, EndsTheWaitAtItsLastByte)
+{
+    start();
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+    if (currentSystemCall(pid) < 0)
+        GTEST_SKIP() << "the kernel does not tell which system call a process is in";
+
+    send(GetParam().bytes);
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    bool waitedForMore = false;
+    while (!waitedForMore && waitpid(pid, nullptr, WNOHANG) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        waitedForMore = inPoll(pid);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_FALSE(waitedForMore) << "the pause waited for more of the key";
+    EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
+    EXPECT_EQ(unreadInput(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TildeKeyOnATerminal,
+                         ::testing::Values(Key{{"functionKey5"}, "\x1b[15~"},
+                                           Key{{"insert"}, "\x1b[2~"}, Key{{"delete"}, "\x1b[3~"},
+                                           Key{{"pageUp"}, "\x1b[5~"},
+                                           Key{{"pageDown"}, "\x1b[6~"}),
+                         CaseName());
+
+// A typed Ctrl-C ends the program; whatever was typed behind it is dropped with the settings,
+// not left for the shell.
+TEST_F(OnATerminal, WhatFollowsACtrlCIsDroppedWithTheSettings)
+{
+    start();
+    EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
+    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
+
+    send("\x03typed");
+    const int status = waitForExit(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "wait status " << status;
+    EXPECT_EQ(unreadInput(), "");
 }
 
 // The rest of a key that comes a moment after its first byte, as over a slow line, is still
@@ -633,18 +666,21 @@ TEST_P(SlowKeyOnATerminal, IsReadWholeAndNothingOfItIsLeft)
 }
 
 // An escape sequence's kinds (CSI with and without parameters, SS3, Esc before another key, as
-// Alt sends it) and UTF-8 characters of three and four bytes, at 300 baud and over a laggy link.
+// Alt sends it) and UTF-8 characters of two, three and four bytes, at 300 baud and over a laggy
+// link.
 INSTANTIATE_TEST_SUITE_P(Keys, SlowKeyOnATerminal,
                          ::testing::Values(SlowKey{{"arrowUpAt30ms"}, "\x1b[A", 30},
                                            SlowKey{{"ctrlArrowUpAt30ms"}, "\x1b[1;5A", 30},
                                            SlowKey{{"functionKey1At30ms"}, "\x1bOP", 30},
                                            SlowKey{{"altArrowUpAt30ms"}, "\x1b\x1b[A", 30},
+                                           SlowKey{{"accentedLetterAt30ms"}, "\xc3\xa9", 30},
                                            SlowKey{{"euroAt30ms"}, "\xe2\x82\xac", 30},
                                            SlowKey{{"emojiAt30ms"}, "\xf0\x9f\x98\x80", 30},
                                            SlowKey{{"arrowUpAt100ms"}, "\x1b[A", 100},
                                            SlowKey{{"ctrlArrowUpAt100ms"}, "\x1b[1;5A", 100},
                                            SlowKey{{"functionKey1At100ms"}, "\x1bOP", 100},
                                            SlowKey{{"altArrowUpAt100ms"}, "\x1b\x1b[A", 100},
+                                           SlowKey{{"accentedLetterAt100ms"}, "\xc3\xa9", 100},
                                            SlowKey{{"euroAt100ms"}, "\xe2\x82\xac", 100},
                                            SlowKey{{"emojiAt100ms"}, "\xf0\x9f\x98\x80", 100}),
                          CaseName());
@@ -686,19 +722,41 @@ TEST_F(OnATerminal, ALoneEscEndsTheWaitSoonThroughSignals)
     EXPECT_TRUE(exitedWith(status, 0)) << "wait status " << status;
 }
 
+// In the child: the pause with a handler of the caller's for SIGCONT.
+void pauseWithAContinueHandler()
+{
+    static_cast<void>(signal(SIGCONT, countingHandler));
+    static_cast<void>(pauseConsole());
+    _exit(handled > 0 ? 0 : 8);
+}
+
+struct HandledSignal : NamedCase {
+    void (*run)();
+    int signalNumber;
+};
+
+class HandledOnATerminal : public OnATerminal,
+                           public ::testing::WithParamInterface<HandledSignal> {};
+
 // A key typed but not yet read when a caller's handler runs is still the pause's key once the
 // handler returns: here it is typed while the program is stopped, and the handler runs as it is
-// continued, before the pause reads again.
-TEST_F(OnATerminal, AKeyTypedAsACallersHandlerRunsStillEndsTheWait)
+// continued, before the pause reads again; the handler for SIGCONT itself among them.
+TEST_P(HandledOnATerminal, AKeyTypedAsTheCallersHandlerRunsStillEndsTheWait)
 {
-    start(nullptr, 0, pauseWithAHandlerThatReturns);
+    start(nullptr, 0, GetParam().run);
     EXPECT_EQ(readUntil(prompt), prompt);
     ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
 
-    typeWhileStoppedThenSignal("k", SIGUSR1);
+    typeWhileStoppedThenSignal("k", GetParam().signalNumber);
     const int status = waitForExit(pid);
     EXPECT_TRUE(exitedWith(status, 0)) << "the key was dropped: wait status " << status;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, HandledOnATerminal,
+    ::testing::Values(HandledSignal{{"SIGUSR1"}, pauseWithAHandlerThatReturns, SIGUSR1},
+                      HandledSignal{{"SIGCONT"}, pauseWithAContinueHandler, SIGCONT}),
+    CaseName());
 
 // A terminal left non-blocking by another program must not end the wait before a key.
 TEST_F(OnATerminal, WaitsForAKeyOnANonBlockingTerminal)
@@ -907,58 +965,71 @@ TEST_F(OnATerminal, TheCallersHandlerRunsOnItsAlternateStack)
 }
 
 // Continued in the foreground after a stop, the pause writes its prompt again, from the start of
-// the line, at the terminal. (Here the program leads a session of its own, whose stop signals
-// from the terminal the system drops; the job-control test stops it with Ctrl-Z under a shell.)
+// the line, at the terminal: after every stop, the one that comes as the prompt is written among
+// them. (Here the program leads a session of its own, whose stop signals from the terminal the
+// system drops; the job-control test stops it with Ctrl-Z under a shell.)
 TEST_F(OnATerminal, ContinuedAfterAStopItShowsThePromptAgain)
 {
     start();
     EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
-    ASSERT_EQ(localFlags() & (ICANON | ECHO), 0U);
-    const auto stopAndContinue = [this] {
+    for (int round = 1; round <= 3; ++round) {
+        const std::string wanted = shown + "\r" + prompt;
         kill(pid, SIGSTOP);
         ASSERT_TRUE(waitForStop(pid));
         kill(pid, SIGCONT);
-    };
-    // A stop that comes just after the prompt is written may come before the program has taken
-    // it for written, and then it is not shown again; from the first continue that shows it, each
-    // one shows it once more.
-    const std::string again = "\r" + prompt;
-    stopAndContinue();
-    for (int tries = 1;
-         tries < 5 && readUntil(again, std::chrono::seconds(5)).find(again) == std::string::npos;
-         ++tries)
-        stopAndContinue();
-    for (int round = 1; round <= 2; ++round) {
-        const std::string wanted = shown + again;
-        stopAndContinue();
         EXPECT_EQ(readUntil(wanted), wanted) << "no prompt after continue " << round;
     }
     send("k");
     EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
 }
 
-// Into a file or a pipe the prompt is written once, however often the program is stopped and
-// continued.
-TEST_F(OnATerminal, TheOutputOfAFileHoldsThePromptOnce)
+struct Redirected : NamedCase {
+    const char* path;   // standard output's, or nullptr for a file of the test's own
+    const char* before; // what the terminal shows before the prompt
+    int status;
+};
+
+class RedirectedOnATerminal : public OnATerminal,
+                              public ::testing::WithParamInterface<Redirected> {};
+
+// Standard output elsewhere than the terminal the key comes from: the person there still sees
+// the prompt, on standard error, and sees it again, there, after every stop; a file gets it once,
+// and its line end, however often the program is stopped.
+TEST_P(RedirectedOnATerminal, ThePromptIsShownAtTheTerminalAndAgainAfterAStop)
 {
     std::string file = "/tmp/stack-demo-output-XXXXXX";
     close(mkstemp(file.data()));
-    start(file.c_str());
-    const auto wait = std::chrono::steady_clock::now() + timeLimit;
-    while (localFlags() & ECHO && std::chrono::steady_clock::now() < wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const char* path = GetParam().path != nullptr ? GetParam().path : file.c_str();
+    start(path);
+    const std::string first = std::string(GetParam().before) + prompt;
+    EXPECT_EQ(readUntil(first), first);
     for (int round = 1; round <= 2; ++round) {
+        const std::string wanted = shown + "\r" + prompt;
         kill(pid, SIGSTOP);
         ASSERT_TRUE(waitForStop(pid));
         kill(pid, SIGCONT);
-        EXPECT_TRUE(stillRunning());
+        EXPECT_EQ(readUntil(wanted), wanted) << "no prompt after continue " << round;
     }
     send("k");
-    EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
+    EXPECT_TRUE(exitedWith(waitForExit(pid), GetParam().status));
+    EXPECT_EQ(readUntil(shown + "\r\n"), shown + "\r\n") << "the prompt's line was not ended";
     std::ifstream written(file);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), demoLines + prompt + "\n");
+    if (GetParam().path == nullptr) {
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
+                  demoLines + prompt + "\n");
+    }
     static_cast<void>(std::remove(file.c_str()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, RedirectedOnATerminal,
+                         ::testing::Values(Redirected{{"aFile"}, nullptr, "", 0},
+                                           Redirected{{"nowhere"}, "/dev/null", "", 0},
+                                           Redirected{
+                                               {"aFullDevice"},
+                                               "/dev/full",
+                                               "stack-demo: cannot write to standard output\r\n",
+                                               1}),
+                         CaseName());
 
 // The report comes while the user can still read it, before the pause, not after the key.
 TEST_F(OnATerminal, ReportsAnOutputThatCannotBeWrittenBeforeThePause)

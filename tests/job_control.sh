@@ -143,6 +143,9 @@ startShell() {
   waitFor "Stopped"
 }
 
+# How many of the pause's prompts the terminal shows.
+promptsShown() { screen | grep -c 'Press any key to continue' || true; }
+
 # Back in the foreground, the pause shows its prompt again, below what the shell wrote.
 pausePromptLast() {
   screen | sed '/^ *$/d' | tail -n 1 | grep -qx 'Press any key to continue \. \. \. *'
@@ -191,10 +194,12 @@ stoppedThenBackground() {
     waitUntil notSingleKeyMode "the shell ran no stty"
   fi
   before=$(modes)
+  prompts=$(promptsShown)
   keys bg Enter
   waitUntil stoppedAtItsRead "after bg the demo did not stop at its read"
   [ "$(modes)" = "$before" ] ||
     fail "in the background the demo changed the settings from '$before' to '$(modes)'"
+  [ "$(promptsShown)" = "$prompts" ] || fail "continued in the background, the demo showed its prompt"
   keys fg Enter
   endWithOneKey
 }
@@ -240,6 +245,32 @@ if [ -r /proc/self/syscall ]; then
   waitUntil demoEnded "the demo outlived its pipeline's reader"
   checkShellsSettings "SIGPIPE left the terminal without line editing or echo"
 fi
+
+# Standard output to a file, a pipe or nowhere, with standard error at the terminal or not: the
+# terminal shows the prompt once, and the shell's prompt after the key on a line of its own; what
+# standard output went to holds the five lines and the prompt once, with its line end, and standard
+# error sent elsewhere holds nothing.
+out=$work/out
+err=$work/err
+printf 'fox\nBrown\nQuick\nThe\nThe stack is empty.\nPress any key to continue . . . \n' >"$work/expected"
+for redirection in "> $out" "> $out 2> $err" "| cat > $out" "2> $err | cat > $out" \
+  "> /dev/null" "> /dev/null 2> $err" "2> $err"; do
+  newShell
+  rm -f "$out" "$err"
+  keys "$demo $redirection" Enter
+  waitFor "Press any key to continue . . ."
+  waitUntil singleKeyMode "with output $redirection the pause did not enter its single-key mode"
+  keys k
+  waitUntil demoEnded "with output $redirection one key did not end the wait"
+  waitUntil promptLast "with output $redirection the shell's prompt did not follow on a line of its own"
+  [ "$(promptsShown)" = 1 ] || fail "with output $redirection the terminal showed the prompt $(promptsShown) times"
+  case $redirection in
+    *"> $out"*) cmp -s "$out" "$work/expected" || fail "with output $redirection the file holds: $(cat "$out")" ;;
+  esac
+  case $redirection in
+    *"2> $err"*) [ ! -s "$err" ] || fail "with output $redirection standard error holds: $(cat "$err")" ;;
+  esac
+done
 
 # Ctrl-Z, then kill %1: the stopped demo ends, and leaves the terminal as the shell had it. A
 # stopped process takes no signal but SIGKILL until it is continued: bash's kill continues the job

@@ -33,7 +33,9 @@ bool pauseConsole()
 #include <csignal>
 #include <string_view>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -57,8 +59,9 @@ termios savedSettings{};
 volatile std::sig_atomic_t settingsChanged = 0;
 // Set while the pause waits: only then may a continued program take the terminal again.
 volatile std::sig_atomic_t waiting = 0;
-// The terminal the prompt was written to, once it was; -1 while there is none, and where the
-// prompt went to a file or a pipe, into which it is never written twice.
+// Where the person at the terminal sees the prompt, once it is there: the descriptor of the
+// terminal the key is read from that it was written to; -1 before, and where the key does not
+// come from a terminal. A file or a pipe the prompt went to gets it only once.
 volatile std::sig_atomic_t promptTerminal = -1;
 
 // The prompt, after the carriage return that writes it again from the start of its line.
@@ -334,12 +337,12 @@ extern "C" void onContinue(int signalNumber, siginfo_t* info, void* context)
     errno = savedErrno;
 }
 
-// Holds off the handled signals for as long as it lives.
+// Holds off the handled signals, or the given ones, for as long as it lives.
 class SignalsHeld {
 public:
-    SignalsHeld()
+    SignalsHeld() : SignalsHeld(handledSignals()) {}
+    explicit SignalsHeld(const sigset_t& signals)
     {
-        const sigset_t signals = handledSignals();
         sigprocmask(SIG_BLOCK, &signals, &previousMask);
     }
     SignalsHeld(const SignalsHeld&) = delete;
@@ -438,11 +441,15 @@ public:
     {
         if (!onTerminal)
             return;
-        const SignalsHeld held;
-        waiting = 0;
-        promptTerminal = -1;
-        leaveSingleKeyMode(TCSAFLUSH);
-        restorePreviousHandlers();
+        {
+            const SignalsHeld held;
+            waiting = 0;
+            promptTerminal = -1;
+            leaveSingleKeyMode(TCSAFLUSH);
+            restorePreviousHandlers();
+        }
+        if (opened >= 0)
+            close(opened);
     }
 
     // Returns once a key came, or when none can come: at the end of input, on a closed
@@ -469,35 +476,94 @@ public:
         }
     }
 
-    // Shows the prompt again where it was written, when the program is back in the foreground
-    // after a stop, if that is a terminal.
-    void promptWrittenTo(int descriptor) const
+    // Where the prompt went, to DESCRIPTOR: where that is not the terminal the key is read from,
+    // the prompt is written there too, on standard error where that is the terminal, else on the
+    // terminal itself, so that the person who is to press the key sees it. The screen it is on
+    // then shows it again when the program is back in the foreground after a stop.
+    void promptWrittenTo(int descriptor)
     {
-        if (onTerminal && isatty(descriptor) == 1)
-            promptTerminal = descriptor;
+        if (!onTerminal)
+            return;
+        if (!isKeysTerminal(descriptor)) {
+            shownApart = isKeysTerminal(STDERR_FILENO) ? STDERR_FILENO : openKeysTerminal();
+            if (shownApart < 0)
+                return;
+            static_cast<void>(write(shownApart, prompt.data(), prompt.size()));
+            descriptor = shownApart;
+        }
+        promptTerminal = descriptor;
+    }
+
+    // Ends the prompt's line where it was shown besides the output.
+    void endPromptsLine() const
+    {
+        if (shownApart >= 0)
+            static_cast<void>(write(shownApart, "\n", 1));
     }
 
 private:
+    // Whether DESCRIPTOR writes to the terminal that the key is read from.
+    static bool isKeysTerminal(int descriptor)
+    {
+        struct stat keys {};
+        struct stat other {};
+        return isatty(descriptor) == 1 && fstat(STDIN_FILENO, &keys) == 0 &&
+               fstat(descriptor, &other) == 0 && keys.st_rdev == other.st_rdev;
+    }
+
+    // Standard input where it was opened for writing too, as a shell opens its terminal, else the
+    // terminal opened anew; -1 where neither can be written.
+    int openKeysTerminal()
+    {
+        const int flags = fcntl(STDIN_FILENO, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY)
+            return STDIN_FILENO;
+        const char* name = ttyname(STDIN_FILENO);
+        if (name == nullptr)
+            return -1;
+        opened = open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        return opened;
+    }
+
     bool onTerminal = false;
+    int shownApart = -1; // where the prompt was shown besides where it was written
+    int opened = -1;     // the terminal, where the pause opened it
 };
+
+// The signals that stop or continue the program.
+sigset_t stopAndContinueSignals()
+{
+    sigset_t signals{};
+    sigemptyset(&signals);
+    for (int signalNumber : {SIGTSTP, SIGTTIN, SIGCONT})
+        sigaddset(&signals, signalNumber);
+    return signals;
+}
 
 } // namespace
 
 bool pauseConsole()
 {
     // Set up before the prompt shows, so that a key pressed as soon as it does counts.
-    const SingleKeyInput input;
-    // Where standard output has failed, or fails at the prompt, the prompt goes where the report
-    // went.
-    bool written = static_cast<bool>(std::cout.flush()) &&
-                   static_cast<bool>(std::cout << prompt << std::flush);
-    if (!written) {
-        reportUnwritten();
-        std::cerr << prompt << std::flush;
+    SingleKeyInput input;
+    bool written = false;
+    {
+        // A stop, or a continue after SIGSTOP, that comes while the prompt is being written is
+        // taken only once the pause knows where it is shown, and so shows it again after.
+        const SignalsHeld held(stopAndContinueSignals());
+        // Where standard output has failed, or fails at the prompt, the prompt goes where the
+        // report went.
+        written = static_cast<bool>(std::cout.flush()) &&
+                  static_cast<bool>(std::cout << prompt << std::flush);
+        if (!written) {
+            reportUnwritten();
+            std::cerr << prompt << std::flush;
+        }
+        input.promptWrittenTo(written ? STDOUT_FILENO : STDERR_FILENO);
     }
-    input.promptWrittenTo(written ? STDOUT_FILENO : STDERR_FILENO);
     input.waitForKey();
     // The line ends however the wait ends, so that what is written next starts a line of its own.
+    input.endPromptsLine();
     if (!written) {
         std::cerr << std::endl;
     } else if (!(std::cout << std::endl)) {
