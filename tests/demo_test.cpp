@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -981,6 +982,45 @@ TEST_F(OnATerminal, ContinuedAfterAStopItShowsThePromptAgain)
     }
     send("k");
     EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
+}
+
+// A stop and a continue that come while the prompt is being written, here into a pipe that has
+// no room for it until the test reads it, are taken once the prompt is out and its screen is
+// known, so that the prompt is shown again after them.
+TEST_F(OnATerminal, AStopAsThePromptIsWrittenShowsItAgainAfter)
+{
+    std::array<int, 2> ends{};
+    ASSERT_EQ(pipe(ends.data()), 0);
+    const int size = fcntl(ends[1], F_SETPIPE_SZ, 4096);
+    ASSERT_GT(size, 0);
+    // Room for the five lines, and for all of the prompt but one byte.
+    const std::string filler(static_cast<std::size_t>(size) - demoLines.size() - prompt.size() + 1,
+                             'x');
+    ASSERT_EQ(write(ends[1], filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+    start(("/dev/fd/" + std::to_string(ends[1])).c_str());
+    if (currentSystemCall(pid) < 0 && waitpid(pid, nullptr, WNOHANG) == 0)
+        GTEST_SKIP() << "the kernel does not tell which system call a process is in";
+    // Blocked in the prompt's write: the lines are in the pipe, and the program is in a write.
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    int unread = 0;
+    while (!(ioctl(ends[0], FIONREAD, &unread) == 0 &&
+             unread == static_cast<int>(filler.size() + demoLines.size()) &&
+             currentSystemCall(pid) == SYS_write) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(currentSystemCall(pid), SYS_write) << "not in the prompt's write";
+    kill(pid, SIGSTOP);
+    ASSERT_TRUE(waitForStop(pid));
+    kill(pid, SIGCONT);
+    std::string piped;
+    readInto(ends[0], piped, filler + demoLines + prompt);
+    EXPECT_EQ(piped.substr(std::min(filler.size(), piped.size())), demoLines + prompt);
+    const std::string again = prompt + "\r" + prompt;
+    EXPECT_EQ(readUntil(again), again) << "the prompt was not shown again after the stop";
+    send("k");
+    EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
+    close(ends[0]);
+    close(ends[1]);
 }
 
 struct Redirected : NamedCase {
