@@ -344,15 +344,14 @@ template <typename T, typename Allocator>
 inline constexpr bool takesAllocator =
     isPair<T> || std::uses_allocator<T, ItemAllocator<T, Allocator>>::value;
 
-// Whether a record builds its item from one source other than the in-place and allocator tags.
+// Whether a record's constructor's one argument is a record, or a tag of the other constructors':
+// the cheap question, asked before whether the item can be built from it.
 template <typename T, typename Source>
-inline constexpr bool isItemSource =
-    std::conjunction_v<std::negation<std::is_same<RemoveCvref<Source>, std::in_place_t>>,
-                       std::negation<std::is_same<RemoveCvref<Source>, std::allocator_arg_t>>,
-                       std::negation<std::is_same<RemoveCvref<Source>, qElem<T>>>,
-                       std::is_constructible<T, Source>>;
+inline constexpr bool isRecordOrTag = std::is_same_v<RemoveCvref<Source>, qElem<T>> ||
+                                      std::is_same_v<RemoveCvref<Source>, std::in_place_t> ||
+                                      std::is_same_v<RemoveCvref<Source>, std::allocator_arg_t>;
 template <typename T, typename Source>
-using RequireItemSource = std::enable_if_t<isItemSource<T, Source>>;
+using RequireOtherThanRecordOrTag = std::enable_if_t<!isRecordOrTag<T, Source>>;
 
 template <typename T, typename Allocator, typename... Args>
 constexpr auto argumentsFor(const Allocator& allocator, Args&&... args);
@@ -530,7 +529,8 @@ struct STACK_DETAIL_MODE_TAG qElem { // NOLINT(bugprone-exception-escape)
 #endif
     // Builds the item from anything else it can be built from, as the vector of std::stack builds
     // a T from what a range's iterator gives: from a T& with T's own constructor for it.
-    template <typename Source, typename = stack_detail::RequireItemSource<T, Source>>
+    template <typename Source, typename = stack_detail::RequireOtherThanRecordOrTag<T, Source>,
+              typename = std::enable_if_t<std::is_constructible_v<T, Source>>>
     constexpr explicit qElem(Source&& source) noexcept(std::is_nothrow_constructible_v<T, Source>)
         : qElem(std::in_place, std::forward<Source>(source))
     {
@@ -545,12 +545,17 @@ struct STACK_DETAIL_MODE_TAG qElem { // NOLINT(bugprone-exception-escape)
               stack_detail::ItemAllocator<T, Allocator>(allocator), std::forward<Args>(args)...)))
     {
     }
-    // Nothing, or one item or source of one.
-    template <typename Allocator, typename... Source,
-              typename = std::enable_if_t<(sizeof...(Source) == 0 ||
-                                           stack_detail::isItemSource<T, Source...>)>>
-    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator, Source&&... source)
-        : qElem(std::allocator_arg, allocator, std::in_place, std::forward<Source>(source)...)
+    template <typename Allocator>
+    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator)
+        : qElem(std::allocator_arg, allocator, std::in_place)
+    {
+    }
+    // An item, or a source of one.
+    template <typename Allocator, typename Source,
+              typename = stack_detail::RequireOtherThanRecordOrTag<T, Source>,
+              typename = std::enable_if_t<std::is_constructible_v<T, Source>>>
+    constexpr qElem(std::allocator_arg_t /*tag*/, const Allocator& allocator, Source&& source)
+        : qElem(std::allocator_arg, allocator, std::in_place, std::forward<Source>(source))
     {
     }
     // Another record, whose field it keeps.
@@ -1186,7 +1191,8 @@ private:
     // - the vector's own insertion at its end, which builds the items past its end and only then
     //   moves the end, taken into room or into an empty array, whose growth moves no item;
     // - an array of the stack's own making, which no range can reach: the range is read into it
-    //   first, and its records join the stack after.
+    //   first (behind copies of the old records, where plain items grow), and then it becomes the
+    //   stack's array, or its records move into the stack's.
     // A view of the stack itself is read through the stack, by index, and the range not at all.
 
     // Whether the vector's own insertion takes the items: forward iterators, by the category that
@@ -1200,10 +1206,12 @@ private:
                             !std::is_volatile_v<stack_detail::ItemOf<Iterator>> &&
                             std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>);
 
-    // Whether the old records can be moved in front of new ones without a move that may throw, so
-    // that the array read aside becomes the stack's with no allocation of its own.
-    static constexpr bool movesCannotThrow =
-        std::is_nothrow_move_constructible_v<T> && std::is_nothrow_move_assignable_v<T>;
+    // Items whose copies are copies of their bytes: where the array grows, the old records are
+    // copied, not moved, into the new array, which then takes the range; the old array stays as
+    // it was while the range is read, at what moving the records costs, and growth takes one
+    // allocation, as the vector's own.
+    static constexpr bool plainItems = std::is_trivially_copyable_v<T> &&
+                                       std::is_copy_assignable_v<T> && std::is_move_assignable_v<T>;
 
     // Places the items from first to last, whose count is not known yet.
     template <typename Iterator, typename Sentinel>
@@ -1228,10 +1236,17 @@ private:
             if (base::empty() || count <= room())
                 return insertAtEnd(std::move(first), std::move(last));
         }
-        // An empty stack's array is given up for the one read aside, made as large.
-        const size_type reserved =
-            count > room() ? capacityFor(count) : (base::empty() ? base::capacity() : count);
-        publish(readAside(std::move(first), std::move(last), reserved));
+        if constexpr (plainItems) {
+            if (!base::empty() && count > room())
+                return growByCopying(std::move(first), std::move(last), count);
+        }
+        // Plain items that the vector inserts have taken one of the two ways above.
+        if constexpr (!(vectorInsertable<Iterator, Sentinel> && plainItems)) {
+            // An empty stack's array is given up for the one read aside, made as large.
+            const size_type reserved =
+                count > room() ? capacityFor(count) : (base::empty() ? base::capacity() : count);
+            publish(readAside(std::move(first), std::move(last), reserved));
+        }
     }
 
     // The vector's own insertion at its end: it builds the items in its room, or in a new array
@@ -1252,36 +1267,49 @@ private:
         allOrNothing([&] { base::insert(base::end(), std::move(first), std::move(last)); });
     }
 
-    // Reads the range into an array of its own, made with room for reserved records, each item
-    // built from what the iterator gives.
+    // Reads the range into an array of its own, made with room for reserved records.
     template <typename Iterator, typename Sentinel>
     STACK_DETAIL_CONSTEXPR base readAside(Iterator first, Sentinel last, size_type reserved) const
     {
         base aside(base::get_allocator());
         aside.reserve(reserved);
-        for (; first != last; ++first)
-            aside.emplace_back(std::in_place, *first);
+        readInto(aside, std::move(first), std::move(last));
         return aside;
     }
 
-    // The records read aside join the stack on top. An empty stack takes the array read aside,
-    // which is at least as large as its own; a stack that holds items moves them into the room
-    // there is, or the array read aside becomes its own, the old records moved in front of the new
-    // ones, where it has room for them; or else the stack's array grows first.
+    // Plain items: the old records copied into a new array with the room growth gives, which then
+    // takes the range and becomes the stack's.
+    template <typename Iterator, typename Sentinel>
+    STACK_DETAIL_CONSTEXPR void growByCopying(Iterator first, Sentinel last, size_type count)
+    {
+        base grown(base::get_allocator());
+        grown.reserve(capacityFor(count));
+        grown.insert(grown.end(), records().begin(), records().end());
+        readInto(grown, std::move(first), std::move(last));
+        base::swap(grown);
+    }
+
+    // Appends the range's items to an array that no range can reach, each built from what the
+    // iterator gives.
+    template <typename Iterator, typename Sentinel>
+    static STACK_DETAIL_CONSTEXPR void readInto(base& array, Iterator first, Sentinel last)
+    {
+        if constexpr (vectorInsertable<Iterator, Sentinel>) {
+            array.insert(array.end(), std::move(first), std::move(last));
+        } else {
+            for (; first != last; ++first)
+                array.emplace_back(std::in_place, *first);
+        }
+    }
+
+    // The records read aside join the stack on top: an empty stack takes the array read aside,
+    // which is at least as large as its own; one that holds items moves them into its room, made
+    // first where there is not enough.
     STACK_DETAIL_CONSTEXPR void publish(base aside)
     {
         if (base::empty())
             return base::swap(aside);
-        if (aside.size() > room()) {
-            if constexpr (movesCannotThrow) {
-                if (base::size() <= aside.capacity() - aside.size()) {
-                    aside.insert(aside.begin(), std::make_move_iterator(base::begin()),
-                                 std::make_move_iterator(base::end()));
-                    return base::swap(aside);
-                }
-            }
-            makeRoom(aside.size());
-        }
+        makeRoom(aside.size());
         allOrNothing([&] {
             for (qElem<T>& record : aside)
                 base::emplace_back(std::move(record));

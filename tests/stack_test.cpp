@@ -1023,14 +1023,13 @@ TEST(Allocators, EveryRecordComesFromTheStacksAllocator)
         for (int i = 0; i < 100; ++i)
             stack.push(std::to_string(i));
         EXPECT_GE(books.liveBytes, static_cast<long>(100 * sizeof(qElem<std::string>)));
-        // Past the room left, a range is read into an array of the stack's own making, which then
-        // becomes the stack's: from the stack's allocator too, and the one allocation of growth.
+        // Past the room left, a range of items that are not plain is read into an array of the
+        // stack's own making before the array grows: from the stack's allocator too.
         stack.shrink_to_fit();
         const std::list<std::string> more(50, "x");
         const long before = books.allocations;
         stack.push_range(Slice{more.begin(), more.end()});
-        EXPECT_EQ(books.allocations - before, 1)
-            << "the array read aside did not become the stack's";
+        EXPECT_EQ(books.allocations - before, 2) << "the array read aside and the grown one";
         EXPECT_GE(books.liveBytes, static_cast<long>(150 * sizeof(qElem<std::string>)));
         EXPECT_EQ(stack.fromTop()[0], "x");
         EXPECT_EQ(stack.fromBottom()[0], "0");
