@@ -300,6 +300,25 @@ bool waitForStop(pid_t pid)
     return false;
 }
 
+// The system call the process is in, as the kernel tells it, or -1 where it does not.
+long currentSystemCall(pid_t process)
+{
+    std::ifstream file("/proc/" + std::to_string(process) + "/syscall");
+    long number = -1;
+    file >> number;
+    return number;
+}
+
+bool inPoll(pid_t process)
+{
+    const long number = currentSystemCall(process);
+#ifdef SYS_poll
+    if (number == SYS_poll)
+        return true;
+#endif
+    return number == SYS_ppoll;
+}
+
 // The demo on a pseudo-terminal of its own; the test keeps the terminal's far end open, so that
 // the settings it was left with can be read after it has ended.
 class OnATerminal : public ::testing::Test {
@@ -423,6 +442,19 @@ protected:
         ASSERT_TRUE(waitForUnread(static_cast<int>(keys.size())));
         kill(pid, signalNumber);
         kill(pid, SIGCONT);
+    }
+
+    // Waits, once part of a key has been sent, until the demo waits for more of it (in a poll)
+    // or has ended; true in the first case.
+    bool waitsForMoreOfTheKey() const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+        while (waitpid(pid, nullptr, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
+            if (inPoll(pid))
+                return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
     }
 
     // True when the demo is still running after a while.
@@ -551,25 +583,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyOnATerminal,
                                            Key{{"ctrlS"}, "\x13"}, Key{{"ctrlQ"}, "\x11"}),
                          CaseName());
 
-// The system call the process is in, as the kernel tells it, or -1 where it does not.
-long currentSystemCall(pid_t process)
-{
-    std::ifstream file("/proc/" + std::to_string(process) + "/syscall");
-    long number = -1;
-    file >> number;
-    return number;
-}
-
-bool inPoll(pid_t process)
-{
-    const long number = currentSystemCall(process);
-#ifdef SYS_poll
-    if (number == SYS_poll)
-        return true;
-#endif
-    return number == SYS_ppoll;
-}
-
 class TildeKeyOnATerminal : public KeyOnATerminal {};
 
 // A key whose escape sequence ends in ~ (F5, Insert, Delete, Page Up, Page Down) is whole at its
@@ -584,14 +597,7 @@ TEST_P(TildeKeyOnATerminal, EndsTheWaitAtItsLastByte)
         GTEST_SKIP() << "the kernel does not tell which system call a process is in";
 
     send(GetParam().bytes);
-    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-    bool waitedForMore = false;
-    while (!waitedForMore && waitpid(pid, nullptr, WNOHANG) == 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-        waitedForMore = inPoll(pid);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    EXPECT_FALSE(waitedForMore) << "the pause waited for more of the key";
+    EXPECT_FALSE(waitsForMoreOfTheKey()) << "the pause waited for more of the key";
     EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
     EXPECT_EQ(unreadInput(), "");
 }
@@ -630,10 +636,7 @@ TEST_F(OnATerminal, TheRestOfAKeyThatComesLateIsReadWithIt)
     // The rest goes once the first byte has been read: while the pause waits for more, or,
     // were there no such wait, once it has ended.
     send("\x1b");
-    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-    while (!inPoll(pid) && waitpid(pid, nullptr, WNOHANG) == 0 &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    static_cast<void>(waitsForMoreOfTheKey());
     send("[A");
     EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
     EXPECT_EQ(unreadInput(), "");
