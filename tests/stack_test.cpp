@@ -2133,6 +2133,7 @@ std::vector<int>::const_iterator end(const Box& /*box*/)
 TEST(PushRange, ReadsAContainerThroughItsMembersWhateverTheItemsNamespaceOffers)
 {
     const freeEnds::Box box{{1, 2}};
+    ASSERT_EQ(std::vector<int>(begin(box), end(box)), freeEnds::elsewhere());
     Stack<int> boxed;
     boxed.push_range(box);
     EXPECT_EQ(contentsOf(boxed), (std::vector<int>{1, 2})) << "the namespace's begin and end";
