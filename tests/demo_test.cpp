@@ -1055,7 +1055,8 @@ TEST_P(RedirectedOnATerminal, ThePromptIsShownAtTheTerminalAndAgainAfterAStop)
     }
     send("k");
     EXPECT_TRUE(exitedWith(waitForExit(pid), GetParam().status));
-    EXPECT_EQ(readUntil(shown + "\r\n"), shown + "\r\n") << "the prompt's line was not ended";
+    const std::string ended = shown + "\r\n";
+    EXPECT_EQ(readUntil(ended), ended) << "the prompt's line was not ended";
     std::ifstream written(file);
     if (GetParam().path == nullptr) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
