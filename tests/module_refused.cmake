@@ -44,7 +44,7 @@ if(OLD_CLANG)
           -DCMAKE_CXX_COMPILER=${OLD_CLANG})
 endif()
 if(OLD_CMAKE)
-  refused(cmake 3.25 "CMake [0-9.]+ builds no C\\+\\+20 modules" ${OLD_CMAKE}
+  refused(cmake 3.25 "CMake [0-9.]+ builds no C\\+\\+20 modules; 3\\.28 or later does" ${OLD_CMAKE}
           -DCMAKE_CXX_COMPILER=${MODULE_COMPILER})
 endif()
 # A 32-bit project finds the package, whose version suits every architecture, and is refused the
