@@ -33,6 +33,9 @@ writeUse "$work/stack_use.cpp" '#include "stack.hpp"' 'Stack<int>'
 writeUse "$work/std_use.cpp" "$(printf '#include <stack>\n#include <vector>')" \
   'std::stack<int, std::vector<int>>'
 
+# Says on standard error what is counted next, as a count under callgrind takes a while.
+step() { echo "-- counting $*" >&2; }
+
 # Every instruction of the compiler's processes (driver, compiler proper, assembler).
 instructions() {
   rm -f "$work"/callgrind.*
@@ -41,7 +44,9 @@ instructions() {
   cat "$work"/callgrind.* | awk '/^summary:/ { total += $2 } END { printf "%.0f", total }'
 }
 
+step "the small file with Stack<int>"
 stack=$(instructions "$@" -O0 -c -I"$include" "$work/stack_use.cpp" -o "$work/stack_use.o")
+step "the small file with std::stack<int, std::vector<int>>"
 std=$(instructions "$@" -O0 -c "$work/std_use.cpp" -o "$work/std_use.o")
 awk -v a="$stack" -v b="$std" -v what="$*" \
   'BEGIN { printf "| %s | %.0f | %.0f | %.2f |\n", what, a, b, a / b }'
@@ -51,6 +56,7 @@ awk -v a="$stack" -v b="$std" -v what="$*" \
 if "$@" -O0 -I"$include" --precompile -x c++-module "$include/stack.cppm" -o "$work/stack.pcm" \
   2>/dev/null; then
   writeUse "$work/import_use.cpp" 'import stack;' 'Stack<int>'
+  step "the small file with import stack;"
   module=$(instructions "$@" -O0 -c -fmodule-file=stack="$work/stack.pcm" "$work/import_use.cpp" \
     -o "$work/import_use.o")
   awk -v a="$module" -v b="$std" -v h="$stack" -v what="$*" \
@@ -64,7 +70,9 @@ printf '#include <stack>\n#ifndef __cpp_lib_containers_ranges\n#error\n#endif\n'
 if "$@" -fsyntax-only "$work/ranges.cpp" 2>/dev/null; then bulk=range; else bulk=loop; fi
 "$here/many_types.sh" 200 stack >"$work/types_stack.cpp"
 "$here/many_types.sh" 200 "$bulk" >"$work/types_std.cpp"
+step "the file of 200 item types with Stack (the longest step: minutes)"
 stack=$(instructions "$@" -fsyntax-only -I"$include" "$work/types_stack.cpp")
+step "the file of 200 item types with std::stack"
 std=$(instructions "$@" -fsyntax-only "$work/types_std.cpp")
 awk -v a="$stack" -v b="$std" -v what="$*" -v bulk="$bulk" \
   'BEGIN { printf "| %s, 200 item types (std::stack with a %s) | %.0f | %.0f | %.2f |\n", what, bulk, a, b, a / b }'
