@@ -156,13 +156,14 @@ elseif(USE STREQUAL "unpacked")
   build_with_cmake_package(${PREFIX})
   build_with_pkgconfig(${PREFIX})
 elseif(USE STREQUAL "versions")
-  # VERSION (a range, or - for none), COMPONENTS (comma-separated, or - for none), and whether
-  # the package is then found.
+  # VERSION (a range, or - for none), COMPONENTS (comma-separated, or - for none; optional ones
+  # after a ?), and whether the package is then found: a component asked for as optional never
+  # keeps it from being found, whether the install has it or not.
   set(prefix ${WORK_DIR}/prefix)
   run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix} --component library)
   set(cases "1|stack|TRUE" "1.0|stack|TRUE" "1.0...<2|stack|TRUE" "-|stack|TRUE" "0.9|-|FALSE"
     "2|-|FALSE" "1.1|-|FALSE" "0.9...1.5|-|FALSE" "1|nosuchpart|FALSE" "1|stack,nosuchpart|FALSE"
-    "1|module|${MODULE_FOUND}")
+    "1|module|${MODULE_FOUND}" "1|?module|TRUE" "1|stack?module|TRUE" "1|?nosuchpart|TRUE")
   foreach(case IN LISTS cases)
     string(REPLACE "|" ";" case "${case}")
     list(GET case 0 version)
@@ -170,12 +171,18 @@ elseif(USE STREQUAL "versions")
     list(GET case 2 expected)
     string(REPLACE "-" "" version "${version}")
     string(REPLACE "-" "" components "${components}")
+    set(optional "")
+    if(components MATCHES "^([^?]*)[?](.*)$")
+      set(components "${CMAKE_MATCH_1}")
+      set(optional "${CMAKE_MATCH_2}")
+    endif()
     file(REMOVE_RECURSE ${WORK_DIR}/probe)
     package_options(found ${prefix})
     configure_project(${SOURCE_DIR}/tests/find_probe ${WORK_DIR}/probe ${found}
-                      "-DSTACK_VERSION=${version}" "-DSTACK_COMPONENTS=${components}")
+                      "-DSTACK_VERSION=${version}" "-DSTACK_COMPONENTS=${components}"
+                      "-DSTACK_OPTIONAL_COMPONENTS=${optional}")
     if(NOT out MATCHES "stack found: ${expected}")
-      message(FATAL_ERROR "version '${version}', components '${components}': not ${expected}:\n${out}")
+      message(FATAL_ERROR "version '${version}', components '${components}', optional '${optional}': not ${expected}:\n${out}")
     endif()
   endforeach()
 elseif(USE STREQUAL "absolute-include")
