@@ -314,7 +314,8 @@ struct Counting {
     Counting(const Counting& other) : value(other.value) { ++copies; }
     // NOLINTNEXTLINE(performance-noexcept-move-constructor): a move that may throw, on purpose
     Counting(Counting&& other) noexcept(NothrowMove) : value(other.value) { ++moves; }
-    Counting& operator=(const Counting& other)
+    // Safe for self-assignment: it copies an int.
+    Counting& operator=(const Counting& other) // NOLINT(cert-oop54-cpp)
     {
         value = other.value;
         ++copies;
@@ -552,6 +553,7 @@ struct TellsItsSource {
     TellsItsSource(TellsItsSource& /*other*/) : fromNonConst(true) {}
     TellsItsSource(const TellsItsSource& /*other*/) {}
     TellsItsSource(TellsItsSource&& other) noexcept : fromNonConst(other.fromNonConst) {}
+    // NOLINTNEXTLINE(cert-oop54-cpp): it reads nothing of the other
     TellsItsSource& operator=(const TellsItsSource& /*other*/)
     {
         fromNonConst = false;
@@ -2336,12 +2338,13 @@ TEST(PushRange, OneItemAtATimeGrowsTheArrayByAFactor)
 TEST(PushRange, GrowsTheArrayAsTheVectorGrowsWhateverTheRange)
 {
     std::vector<Counted> five;
+    five.reserve(5);
     for (int i = 0; i < 5; ++i)
         five.emplace_back(i);
     std::vector<Counted> vector;
     Counted::reset();
     for (const Counted& item : five)
-        vector.push_back(item);
+        vector.push_back(item); // NOLINT(performance-inefficient-vector-operation): its growth
     const int vectorMoves = Counted::moves;
     Stack<Counted> stack;
     Counted::reset();
@@ -2379,6 +2382,7 @@ TEST(PushRange, GrowsTheArrayAsTheVectorGrowsWhateverTheRange)
 TEST(PushRange, IntoAnEmptyStackARangeReadAsideKeepsTheRoomAndMovesNothing)
 {
     std::vector<CountedUnassignable> items;
+    items.reserve(3);
     for (int i = 0; i < 3; ++i)
         items.emplace_back(i);
     const auto pushedIntoRoom = [](const auto& range) {
@@ -2391,9 +2395,11 @@ TEST(PushRange, IntoAnEmptyStackARangeReadAsideKeepsTheRoomAndMovesNothing)
         return stack.capacity();
     };
     EXPECT_EQ(pushedIntoRoom(items), 10U) << "a vector of items that cannot be assigned";
-    EXPECT_EQ(pushedIntoRoom(Rewrapped<std::vector<CountedUnassignable>::const_iterator,
-                                       std::input_iterator_tag>{items.begin(), items.end()}),
-              10U)
+    EXPECT_EQ(
+        pushedIntoRoom(
+            Rewrapped<std::vector<CountedUnassignable>::const_iterator, std::input_iterator_tag>{
+                items.begin(), items.end()}),
+        10U)
         << "a range read once";
 }
 
