@@ -1284,7 +1284,9 @@ private:
     {
         base grown(base::get_allocator());
         grown.reserve(capacityFor(count));
-        grown.insert(grown.end(), records().begin(), records().end());
+        // Through pointers, which no operator of the items' namespace takes, as it could take the
+        // vector's iterators in libc++ 13's insertion (a generic comma).
+        grown.insert(grown.end(), base::data(), base::data() + base::size());
         readInto(grown, std::move(first), std::move(last));
         base::swap(grown);
     }
