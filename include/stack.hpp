@@ -788,8 +788,8 @@ public:
     // As std::stack's constructors from its container: the container's first item at the bottom,
     // and its allocator as a copy or a move of the container would have it. A container handed
     // over is left empty, as a moved-from vector is. Each constructor makes the vector first and
-    // only then adds the items, so that a failed copy frees the array: libc++ 14's
-    // vector(first, last) leaks its array when a copy throws.
+    // only then adds the items, so that a failed copy frees the array: libc++ 14's and 15's
+    // vector(first, last) leak their array when a copy throws.
     STACK_DETAIL_CONSTEXPR explicit Stack(const Container& items)
         : base(records_allocator(
               std::allocator_traits<allocator_type>::select_on_container_copy_construction(

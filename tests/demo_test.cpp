@@ -444,6 +444,26 @@ protected:
         kill(pid, SIGCONT);
     }
 
+    // Stops the demo and, once it has stopped, continues it; false if it did not stop.
+    bool stoppedAndContinued() const
+    {
+        kill(pid, SIGSTOP);
+        if (!waitForStop(pid))
+            return false;
+        kill(pid, SIGCONT);
+        return true;
+    }
+
+    // Stops and continues the demo STOPS times, and expects the prompt shown again after each.
+    void expectThePromptAgainAfterEachOf(int stops)
+    {
+        for (int round = 1; round <= stops; ++round) {
+            const std::string wanted = shown + "\r" + prompt;
+            ASSERT_TRUE(stoppedAndContinued());
+            EXPECT_EQ(readUntil(wanted), wanted) << "no prompt after continue " << round;
+        }
+    }
+
     // Waits, once part of a key has been sent, until the demo waits for more of it (in a poll)
     // or has ended; true in the first case.
     bool waitsForMoreOfTheKey() const
@@ -833,9 +853,7 @@ TEST_F(OnATerminal, TheCallersHandlersAreCalledDuringThePauseAndInForceAfterIt)
     EXPECT_TRUE(stillRunning()) << "a signal the caller handles ended the wait";
     EXPECT_EQ(localFlags() & (ICANON | ECHO), 0U) << "no single-key mode after the handler";
     // Stopped where no handler sees it, then continued: the caller's SIGCONT handler runs too.
-    kill(pid, SIGSTOP);
-    ASSERT_TRUE(waitForStop(pid));
-    kill(pid, SIGCONT);
+    ASSERT_TRUE(stoppedAndContinued());
     EXPECT_TRUE(stillRunning()) << "the continued pause ended with no key pressed";
     EXPECT_EQ(localFlags() & (ICANON | ECHO), 0U) << "no single-key mode after the continue";
     send("k");
@@ -976,13 +994,7 @@ TEST_F(OnATerminal, ContinuedAfterAStopItShowsThePromptAgain)
 {
     start();
     EXPECT_EQ(readUntil(prompt), terminalLines + prompt);
-    for (int round = 1; round <= 3; ++round) {
-        const std::string wanted = shown + "\r" + prompt;
-        kill(pid, SIGSTOP);
-        ASSERT_TRUE(waitForStop(pid));
-        kill(pid, SIGCONT);
-        EXPECT_EQ(readUntil(wanted), wanted) << "no prompt after continue " << round;
-    }
+    expectThePromptAgainAfterEachOf(3);
     send("k");
     EXPECT_TRUE(exitedWith(waitForExit(pid), 0));
 }
@@ -1012,9 +1024,7 @@ TEST_F(OnATerminal, AStopAsThePromptIsWrittenShowsItAgainAfter)
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(currentSystemCall(pid), SYS_write) << "not in the prompt's write";
-    kill(pid, SIGSTOP);
-    ASSERT_TRUE(waitForStop(pid));
-    kill(pid, SIGCONT);
+    ASSERT_TRUE(stoppedAndContinued());
     std::string piped;
     readInto(ends[0], piped, filler + demoLines + prompt);
     EXPECT_EQ(piped.substr(std::min(filler.size(), piped.size())), demoLines + prompt);
@@ -1046,13 +1056,7 @@ TEST_P(RedirectedOnATerminal, ThePromptIsShownAtTheTerminalAndAgainAfterAStop)
     start(path);
     const std::string first = std::string(GetParam().before) + prompt;
     EXPECT_EQ(readUntil(first), first);
-    for (int round = 1; round <= 2; ++round) {
-        const std::string wanted = shown + "\r" + prompt;
-        kill(pid, SIGSTOP);
-        ASSERT_TRUE(waitForStop(pid));
-        kill(pid, SIGCONT);
-        EXPECT_EQ(readUntil(wanted), wanted) << "no prompt after continue " << round;
-    }
+    expectThePromptAgainAfterEachOf(2);
     send("k");
     EXPECT_TRUE(exitedWith(waitForExit(pid), GetParam().status));
     const std::string ended = shown + "\r\n";
@@ -1165,9 +1169,7 @@ TEST_F(OnATerminal, SleepsOnANonBlockingTerminalThroughAStopAndAContinue)
     // A tenth of the second: a loop that spun would take all of it, or its share of a busy core.
     EXPECT_LT(cpuTicks(pid) - before, sysconf(_SC_CLK_TCK) / 10) << "the wait spins";
 
-    kill(pid, SIGSTOP);
-    ASSERT_TRUE(waitForStop(pid));
-    kill(pid, SIGCONT);
+    ASSERT_TRUE(stoppedAndContinued());
     EXPECT_TRUE(stillRunning()) << "the continued pause ended with no key pressed";
     send("k");
     EXPECT_TRUE(exitedWith(waitForExit(pid), 0));

@@ -213,6 +213,18 @@ sigset_t handledSignals()
     return signals;
 }
 
+// The handled signals that stop or continue the program (none where the pause handles none).
+sigset_t stopAndContinueSignals()
+{
+    sigset_t signals{};
+    sigemptyset(&signals);
+    for (std::size_t i = 0; i < handledCount; ++i) {
+        if (handled[i].kind != Kind::ending)
+            sigaddset(&signals, handled[i].signalNumber);
+    }
+    return signals;
+}
+
 extern "C" void onEndingSignal(int signalNumber, siginfo_t* info, void* context);
 extern "C" void onStoppingSignal(int signalNumber, siginfo_t* info, void* context);
 extern "C" void onContinue(int signalNumber, siginfo_t* info, void* context);
@@ -529,16 +541,6 @@ private:
     int shownApart = -1; // where the prompt was shown besides where it was written
     int opened = -1;     // the terminal, where the pause opened it
 };
-
-// The signals that stop or continue the program.
-sigset_t stopAndContinueSignals()
-{
-    sigset_t signals{};
-    sigemptyset(&signals);
-    for (int signalNumber : {SIGTSTP, SIGTTIN, SIGCONT})
-        sigaddset(&signals, signalNumber);
-    return signals;
-}
 
 } // namespace
 
