@@ -1,10 +1,11 @@
 #!/bin/sh
-# Counts, under valgrind's callgrind, the instructions per item of the bulk rounds and of the
-# push/top/pop cycle, built by any compiler with any flags and standard library: a run of 40
-# rounds of 1000 items less a run of none, so that neither the program's start nor its setting up
-# is counted.
+# Counts, under valgrind's callgrind, the instructions per item of the bulk rounds, of the
+# push/top/pop cycle and of a loop over a view, built by any compiler with any flags and standard
+# library: a run of 40 rounds of 1000 items less a run of none, so that neither the program's start
+# nor its setting up is counted.
 #   usage: bench/bulk_cost.sh [compiler and flags]   (by default: c++ -std=c++17 -O2)
 #   e.g.:  bench/bulk_cost.sh clang++-14 -std=c++20 -O2 -stdlib=libc++
+#          bench/bulk_cost.sh g++ -std=c++17 -O2 -DSTACK_CHECKED=1   (the checked mode)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -44,4 +45,7 @@ for kind in int string48; do
   ours=$(perItem "$kind" - cycle Stack)
   theirs=$(perItem "$kind" - cycle std)
   echo "| $kind | | push, then top and pop | $ours | $theirs | $(ratio "$ours" "$theirs") |"
+  ours=$(perItem "$kind" - read Stack)
+  theirs=$(perItem "$kind" - read std)
+  echo "| $kind | | a loop over fromBottom(), summed | $ours | $theirs | $(ratio "$ours" "$theirs") |"
 done

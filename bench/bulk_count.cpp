@@ -2,8 +2,9 @@
 // that bulk_cost.sh can count them under any compiler and standard library:
 //   bulk_count ROUNDS KIND SOURCE WORK IMPLEMENTATION
 // KIND is int or string48; SOURCE vector, list or singlePass; WORK construct, fromRange,
-// pushRange, pushRangeWithRoom, or cycle (SOURCE unused); IMPLEMENTATION Stack, or std for
-// std::vector (std::stack<T, std::vector<T>> in the cycle). One round that is not counted comes
+// pushRange, pushRangeWithRoom, cycle or read (SOURCE unused in both); IMPLEMENTATION Stack, or
+// std for std::vector (std::stack<T, std::vector<T>> in the cycle; in the read, a loop over the
+// vector against one over the stack's fromBottom()). One round that is not counted comes
 // first, so that a run of none costs all that a run of any number costs but its rounds.
 // `bulk_count fromRange` says whether this build has std::from_range.
 #include "bulk_rounds.hpp"
@@ -75,6 +76,15 @@ void cycles(std::size_t count)
         bench::cycleRound(kept, items);
 }
 
+template <typename S, typename Kind>
+void reads(std::size_t count)
+{
+    const auto items = bench::makeItems<Kind>(1000);
+    const S kept(items.begin(), items.end());
+    for (std::size_t i = 0; i <= count; ++i)
+        bench::readRound(kept);
+}
+
 template <typename Kind>
 bool ofKind(const Run& run, std::string_view source)
 {
@@ -84,6 +94,13 @@ bool ofKind(const Run& run, std::string_view source)
             cycles<Stack<T>, Kind>(run.rounds);
         else
             cycles<std::stack<T, std::vector<T>>, Kind>(run.rounds);
+        return true;
+    }
+    if (run.work == "read") {
+        if (run.ours)
+            reads<Stack<T>, Kind>(run.rounds);
+        else
+            reads<std::vector<T>, Kind>(run.rounds);
         return true;
     }
     if (source == "vector")

@@ -159,4 +159,26 @@ STACK_BENCH_OUT_OF_LINE std::size_t cycleRound(S& kept, const std::vector<T>& it
     return sum;
 }
 
+// A read of every item, from the bottom up, with its value summed: a user's loop over a view of
+// the stack, or over the vector that std::stack would hold.
+template <typename T>
+const std::vector<T>& itemsOf(const std::vector<T>& vector)
+{
+    return vector;
+}
+template <typename T>
+auto itemsOf(const Stack<T>& stack)
+{
+    return stack.fromBottom();
+}
+template <typename S>
+STACK_BENCH_OUT_OF_LINE std::size_t readRound(const S& kept)
+{
+    std::size_t sum = 0;
+    for (const auto& item : itemsOf(kept))
+        sum += weight(item);
+    keep(&sum);
+    return sum;
+}
+
 } // namespace bench

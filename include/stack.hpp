@@ -4,6 +4,7 @@
 // Synopsis (what each member promises: docs/members.md)
 //
 //   class EmptyKorrowException : public std::runtime_error;        // "The stack is empty."
+//   class ViewMisuseException : public std::logic_error;           // the checked mode's error
 //   template <class T> struct qElem { T data; std::int32_t extra; }; // one element
 //
 //   template <class T, class Container = std::vector<T>>           // a vector of T, any allocator
@@ -29,6 +30,7 @@
 //       Stack& pushChained(item);  Stack& popChained(const T& ignored);
 //       void swap(Stack&);  friend void swap(Stack&, Stack&);
 //       View fromTop() const&;  View fromBottom() const&;  // read-only views of the items in place
+//                                                 // (checked with STACK_CHECKED defined to 1)
 //
 //       friend ==, !=, <, <=, >, >=, and <=> in C++20;  // the items from the bottom up
 //   };
@@ -64,21 +66,31 @@
 // Every macro of the header's own is named STACK_DETAIL_, so that none can meet a user's.
 
 // Built without exceptions (-fno-exceptions, or MSVC without /EHsc), a failed check cannot
-// throw: it ends the program with the error's message, as the standard library does there. The
-// stack's code differs between the two modes, so a program must never take one mode's code for
-// the other's: without exceptions the class carries an ABI tag, which gives every name of it a
-// mangled name of its own, and MSVC's linker refuses to mix the modes at all.
+// throw: it ends the program with the error's message, as the standard library does there.
 #if defined(__cpp_exceptions) || defined(_CPPUNWIND)
 #define STACK_DETAIL_HAS_EXCEPTIONS 1
-#define STACK_DETAIL_MODE_TAG
-#else
-#include <cstdio>
-#include <cstdlib>
-#if defined(__GNUC__)
-#define STACK_DETAIL_MODE_TAG __attribute__((abi_tag("stack_no_exceptions")))
-#else
-#define STACK_DETAIL_MODE_TAG
 #endif
+
+// The checked mode, the one macro of the user's: STACK_CHECKED defined to 1 also reports what
+// std::stack leaves undefined beyond an empty stack's top: a view's iterator used after its stack
+// changed, iterators of two stacks compared, and a view's index past its size.
+#if defined(STACK_CHECKED) && STACK_CHECKED + 0
+#define STACK_DETAIL_CHECKED 1
+#endif
+
+// The stack's code differs between the modes, so a program must never take one mode's code for
+// another's: each mode but the default gives the classes an ABI tag, and so every name of them a
+// mangled name of its own, and MSVC's linker refuses to mix the modes at all.
+#if !defined(__GNUC__)
+#define STACK_DETAIL_MODE_TAG
+#elif defined(STACK_DETAIL_CHECKED) && defined(STACK_DETAIL_HAS_EXCEPTIONS)
+#define STACK_DETAIL_MODE_TAG __attribute__((abi_tag("stack_checked")))
+#elif defined(STACK_DETAIL_CHECKED)
+#define STACK_DETAIL_MODE_TAG __attribute__((abi_tag("stack_checked", "stack_no_exceptions")))
+#elif defined(STACK_DETAIL_HAS_EXCEPTIONS)
+#define STACK_DETAIL_MODE_TAG
+#else
+#define STACK_DETAIL_MODE_TAG __attribute__((abi_tag("stack_no_exceptions")))
 #endif
 #if defined(_MSC_VER)
 #ifdef STACK_DETAIL_HAS_EXCEPTIONS
@@ -86,6 +98,41 @@
 #else
 #pragma detect_mismatch("stack.hpp exceptions", "off")
 #endif
+#ifdef STACK_DETAIL_CHECKED
+#pragma detect_mismatch("stack.hpp checked", "on")
+#else
+#pragma detect_mismatch("stack.hpp checked", "off")
+#endif
+#endif
+#ifndef STACK_DETAIL_HAS_EXCEPTIONS
+#include <cstdio>
+#include <cstdlib>
+#endif
+
+// In the checked mode under AddressSanitizer, the room past the items is marked unaddressable, as
+// libc++'s vector marks it, so that top()'s reference read after pop() is reported with any
+// standard library and allocator.
+#if defined(STACK_DETAIL_CHECKED) && __has_include(<sanitizer/asan_interface.h>)
+#if defined(__SANITIZE_ADDRESS__)
+#define STACK_DETAIL_MARKED_ROOM 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STACK_DETAIL_MARKED_ROOM 1
+#endif
+#endif
+#endif
+#ifdef STACK_DETAIL_MARKED_ROOM
+#include <sanitizer/asan_interface.h>
+#endif
+
+// Clang warns of a reference to the top, or a view, kept past the end of a temporary stack.
+#if defined(__has_cpp_attribute)
+#if __has_cpp_attribute(clang::lifetimebound)
+#define STACK_DETAIL_LIFETIMEBOUND [[clang::lifetimebound]]
+#endif
+#endif
+#ifndef STACK_DETAIL_LIFETIMEBOUND
+#define STACK_DETAIL_LIFETIMEBOUND
 #endif
 
 // <=> on the items is asked for directly: libc++ 13 compiles <=> but has neither
@@ -142,6 +189,14 @@ class STACK_DETAIL_VISIBLE EmptyKorrowException : public std::runtime_error {
 public:
     EmptyKorrowException() : std::runtime_error(STACK_DETAIL_EMPTY_MESSAGE) {}
     explicit EmptyKorrowException(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Raised in the checked mode when a view is misused: its iterator used after the stack changed,
+// iterators of two stacks compared, or an index past its size. Defined in every mode, so that
+// code that names it compiles in each.
+class STACK_DETAIL_VISIBLE ViewMisuseException : public std::logic_error {
+public:
+    explicit ViewMisuseException(const std::string& message) : std::logic_error(message) {}
 };
 
 template <typename T>
@@ -299,6 +354,126 @@ constexpr bool constantEvaluated() noexcept
     return false;
 #endif
 }
+
+#ifndef STACK_DETAIL_HAS_EXCEPTIONS
+// A failed check ends the program: its message as one line on standard error, in one write, so
+// that no other output can land inside the line. Whether it could be written changes nothing: the
+// program ends either way.
+[[noreturn]] inline void endWith(const char* message) noexcept
+{
+    // A program may have made the stream fully buffered: the message must be out before abort.
+    static_cast<void>(std::fprintf(stderr, "%s\n", message));
+    static_cast<void>(std::fflush(stderr));
+    std::abort();
+}
+#endif
+
+#ifdef STACK_DETAIL_CHECKED
+// The checked mode's uses of a view may throw; elsewhere none can.
+#define STACK_DETAIL_VIEW_NOEXCEPT
+
+// A misused view, in the checked mode: its error, or without exceptions the end of the program.
+[[noreturn]] STACK_DETAIL_MODE_TAG inline void misuse(const char* message)
+{
+#ifdef STACK_DETAIL_HAS_EXCEPTIONS
+    throw ViewMisuseException(message);
+#else
+    endWith(message);
+#endif
+}
+
+// How often a stack has changed. An iterator keeps the count it was made at and is used only while
+// its stack's count is the same, and the count's address tells one stack from another. Being moved
+// from is a change, and so is being assigned to; a copy starts a count of its own.
+class STACK_DETAIL_MODE_TAG ChangeCount {
+public:
+    constexpr ChangeCount() noexcept = default;
+    constexpr ChangeCount(const ChangeCount& /*other*/) noexcept {}
+    constexpr ChangeCount(ChangeCount&& other) noexcept { other.add(); }
+    // NOLINTNEXTLINE(cert-oop54-cpp): assigned itself, a stack still changes
+    constexpr ChangeCount& operator=(const ChangeCount& /*other*/) noexcept
+    {
+        add();
+        return *this;
+    }
+    constexpr ChangeCount& operator=(ChangeCount&& other) noexcept
+    {
+        add();
+        other.add();
+        return *this;
+    }
+    ~ChangeCount() = default;
+
+    constexpr void add() noexcept { ++count_; }
+    [[nodiscard]] constexpr std::uint64_t count() const noexcept { return count_; }
+
+private:
+    std::uint64_t count_ = 0; // 64 bits, which no program's changes wrap
+};
+
+// A stack's records in the checked mode: the vector, the count of its changes, and, under
+// AddressSanitizer, its room past the items marked unaddressable between changes.
+template <typename Vector>
+class STACK_DETAIL_MODE_TAG CountedRecords : public Vector {
+public:
+    using Vector::Vector;
+    CountedRecords() = default;
+    CountedRecords(const CountedRecords&) = default;
+    CountedRecords(CountedRecords&&) noexcept = default;
+    CountedRecords& operator=(const CountedRecords&) = default;
+    // The arrays may change hands or be freed, so both rooms are addressable meanwhile.
+    STACK_DETAIL_CONSTEXPR CountedRecords&
+    operator=(CountedRecords&& other) noexcept(std::is_nothrow_move_assignable_v<Vector>)
+    {
+        markRoom(true);
+        other.markRoom(true);
+        Vector::operator=(std::move(other));
+        changes = std::move(other.changes);
+        markRoom(false);
+        other.markRoom(false);
+        return *this;
+    }
+    // The allocator may hand the array to code that knows nothing of the marks.
+    STACK_DETAIL_CONSTEXPR ~CountedRecords() { markRoom(true); }
+
+    // Marks the room past the items addressable, while the vector works in it, or not. A member
+    // that changes the stack may run inside another, so only a room not yet so is marked.
+    STACK_DETAIL_CONSTEXPR void markRoom(bool addressable) const noexcept
+    {
+#ifdef STACK_DETAIL_MARKED_ROOM
+        // The sanitizer's marks are for 8-byte granules, from the start of an aligned array.
+        if (vectorMarksItsRoom || constantEvaluated() || this->size() == this->capacity() ||
+            reinterpret_cast<std::uintptr_t>(this->data()) % 8 != 0)
+            return;
+        const void* first = this->data();
+        const void* items = this->data() + this->size();
+        const void* last = this->data() + this->capacity();
+        if ((__asan_address_is_poisoned(items) != 0) == addressable)
+            __sanitizer_annotate_contiguous_container(first, last, addressable ? items : last,
+                                                      addressable ? last : items);
+#else
+        static_cast<void>(addressable);
+#endif
+    }
+
+    ChangeCount changes;
+
+private:
+    // libc++'s vector marks its room itself, as libstdc++'s does with std::allocator where
+    // _GLIBCXX_SANITIZE_VECTOR is defined; two sets of marks would contradict each other.
+    static constexpr bool vectorMarksItsRoom =
+#if defined(_LIBCPP_VERSION)
+        true;
+#elif defined(_GLIBCXX_SANITIZE_VECTOR)
+        std::is_same_v<typename Vector::allocator_type,
+                       std::allocator<typename Vector::value_type>>;
+#else
+        false;
+#endif
+};
+#else
+#define STACK_DETAIL_VIEW_NOEXCEPT noexcept
+#endif
 
 // Whether a container uses an allocator, as std::stack's allocator-extended members and
 // deduction guides ask it, a user's specialization of std::uses_allocator included.
@@ -576,21 +751,31 @@ namespace stack_detail {
 template <typename T, typename Container>
 struct Records {
     static constexpr bool valid = false;
-    using type = std::vector<qElem<T>>;
+    using vector = std::vector<qElem<T>>;
+    using type = vector;
 };
 template <typename T, typename Allocator>
 struct Records<T, std::vector<T, Allocator>> {
     static constexpr bool valid = true;
-    using type =
+    using vector =
         std::vector<qElem<T>,
                     typename std::allocator_traits<Allocator>::template rebind_alloc<qElem<T>>>;
+#ifdef STACK_DETAIL_CHECKED
+    using type = CountedRecords<vector>;
+#else
+    using type = vector;
+#endif
 };
 
 // Walks the items of an array of records, front to back, or with Reverse back to front; like
 // std::reverse_iterator, a reverse one points just past the record it reads. Items are read
-// only, so that nothing but the stack's own members can change them or their order.
-template <typename T, bool Reverse>
-class ItemIterator {
+// only, so that nothing but the stack's own members can change them or their order. In the
+// checked mode it knows its stack's Records, reads only while the stack has the count of changes
+// and the size it was made at (a pop is seen in the size), and is compared only with an iterator
+// of the same stack: a comparison reads no item, and std::vector's insertion compares a range's
+// iterators once more after its end has moved.
+template <typename T, bool Reverse, typename Records = void>
+class STACK_DETAIL_MODE_TAG ItemIterator {
 public:
     using iterator_category = std::random_access_iterator_tag;
     using iterator_concept = std::random_access_iterator_tag;
@@ -600,23 +785,47 @@ public:
     using pointer = const T*;
 
     constexpr ItemIterator() noexcept = default;
-    constexpr explicit ItemIterator(const qElem<T>* record) noexcept : record_(record) {}
-
-    constexpr reference operator*() const noexcept
+#ifdef STACK_DETAIL_CHECKED
+    constexpr ItemIterator(const qElem<T>* record, const Records& stack) noexcept
+        : record_(record), stack_(__builtin_addressof(stack)), changes_(changesOf(stack).count()),
+          size_(stack.size())
     {
+    }
+#else
+    constexpr explicit ItemIterator(const qElem<T>* record) noexcept : record_(record) {}
+#endif
+
+    constexpr reference operator*() const STACK_DETAIL_VIEW_NOEXCEPT
+    {
+        checkCurrent();
         return (Reverse ? record_ - 1 : record_)->data;
     }
-    constexpr pointer operator->() const noexcept { return __builtin_addressof(**this); }
-    constexpr reference operator[](difference_type n) const noexcept { return *(*this + n); }
+    constexpr pointer operator->() const STACK_DETAIL_VIEW_NOEXCEPT
+    {
+        return __builtin_addressof(**this);
+    }
+    constexpr reference operator[](difference_type n) const STACK_DETAIL_VIEW_NOEXCEPT
+    {
+        return *(*this + n);
+    }
 
     constexpr ItemIterator& operator+=(difference_type n) noexcept
     {
         record_ += Reverse ? -n : n;
         return *this;
     }
-    constexpr ItemIterator& operator-=(difference_type n) noexcept { return *this += -n; }
-    constexpr ItemIterator& operator++() noexcept { return *this += 1; }
-    constexpr ItemIterator& operator--() noexcept { return *this -= 1; }
+    constexpr ItemIterator& operator-=(difference_type n) noexcept
+    {
+        return *this += -n;
+    }
+    constexpr ItemIterator& operator++() noexcept
+    {
+        return *this += 1;
+    }
+    constexpr ItemIterator& operator--() noexcept
+    {
+        return *this -= 1;
+    }
     // Not const: C++20's iterator concepts ask i++ for the iterator type itself.
     // NOLINTNEXTLINE(cert-dcl21-cpp)
     constexpr ItemIterator operator++(int) noexcept
@@ -645,37 +854,90 @@ public:
     {
         return i -= n;
     }
-    friend constexpr difference_type operator-(ItemIterator a, ItemIterator b) noexcept
+    friend constexpr difference_type operator-(ItemIterator a,
+                                               ItemIterator b) STACK_DETAIL_VIEW_NOEXCEPT
     {
+        checkComparable(a, b);
         return Reverse ? b.record_ - a.record_ : a.record_ - b.record_;
     }
 
-    friend constexpr bool operator==(ItemIterator a, ItemIterator b) noexcept
+    friend constexpr bool operator==(ItemIterator a, ItemIterator b) STACK_DETAIL_VIEW_NOEXCEPT
     {
+        checkComparable(a, b);
         return a.record_ == b.record_;
     }
-    friend constexpr bool operator!=(ItemIterator a, ItemIterator b) noexcept { return !(a == b); }
-    friend constexpr bool operator<(ItemIterator a, ItemIterator b) noexcept { return a - b < 0; }
-    friend constexpr bool operator>(ItemIterator a, ItemIterator b) noexcept { return b < a; }
-    friend constexpr bool operator<=(ItemIterator a, ItemIterator b) noexcept { return !(b < a); }
-    friend constexpr bool operator>=(ItemIterator a, ItemIterator b) noexcept { return !(a < b); }
+    friend constexpr bool operator!=(ItemIterator a, ItemIterator b) STACK_DETAIL_VIEW_NOEXCEPT
+    {
+        return !(a == b);
+    }
+    friend constexpr bool operator<(ItemIterator a, ItemIterator b) STACK_DETAIL_VIEW_NOEXCEPT
+    {
+        return a - b < 0;
+    }
+    friend constexpr bool operator>(ItemIterator a, ItemIterator b) STACK_DETAIL_VIEW_NOEXCEPT
+    {
+        return b < a;
+    }
+    friend constexpr bool operator<=(ItemIterator a, ItemIterator b) STACK_DETAIL_VIEW_NOEXCEPT
+    {
+        return !(b < a);
+    }
+    friend constexpr bool operator>=(ItemIterator a, ItemIterator b) STACK_DETAIL_VIEW_NOEXCEPT
+    {
+        return !(a < b);
+    }
 
 private:
+#ifdef STACK_DETAIL_CHECKED
+    // A stack's records are always its counted ones.
+    static constexpr const ChangeCount& changesOf(const Records& stack) noexcept
+    {
+        return static_cast<const CountedRecords<Records>&>(stack).changes;
+    }
+#endif
+    constexpr void checkCurrent() const
+    {
+#ifdef STACK_DETAIL_CHECKED
+        if (changesOf(*stack_).count() != changes_ || stack_->size() != size_)
+            misuse("A view's iterator was used after its stack changed.");
+#endif
+    }
+    // Value-initialized iterators belong to no stack, and compare equal.
+    static constexpr void checkComparable(const ItemIterator& a, const ItemIterator& b)
+    {
+#ifdef STACK_DETAIL_CHECKED
+        if (a.stack_ != b.stack_)
+            misuse("Iterators of two different stacks were compared.");
+#else
+        static_cast<void>(a);
+        static_cast<void>(b);
+#endif
+    }
+
     const qElem<T>* record_ = nullptr;
+#ifdef STACK_DETAIL_CHECKED
+    const Records* stack_ = nullptr;
+    std::uint64_t changes_ = 0;
+    std::size_t size_ = 0;
+#endif
 };
 
 // The items of a stack, read in place: from the top down (pop order) with TopFirst, else from
 // the bottom up (push order). It refers to the stack's array of records, and is valid while the
 // stack lives; its iterators, like top()'s reference, until the stack next changes.
 template <typename T, bool TopFirst, typename Records>
-class ItemView {
+class STACK_DETAIL_MODE_TAG ItemView {
 public:
     using value_type = T;
     using size_type = typename Records::size_type;
     using difference_type = std::ptrdiff_t;
     using reference = const T&;
     using const_reference = const T&;
+#ifdef STACK_DETAIL_CHECKED
+    using iterator = ItemIterator<T, TopFirst, Records>;
+#else
     using iterator = ItemIterator<T, TopFirst>;
+#endif
     using const_iterator = iterator;
 
     constexpr explicit ItemView(const Records& stack) noexcept : stack_(__builtin_addressof(stack))
@@ -684,17 +946,28 @@ public:
 
     constexpr iterator begin() const noexcept
     {
-        return iterator(TopFirst ? stack_->data() + stack_->size() : stack_->data());
+        return at(TopFirst ? stack_->data() + stack_->size() : stack_->data());
     }
     constexpr iterator end() const noexcept
     {
-        return iterator(TopFirst ? stack_->data() : stack_->data() + stack_->size());
+        return at(TopFirst ? stack_->data() : stack_->data() + stack_->size());
     }
-    constexpr size_type size() const noexcept { return stack_->size(); }
-    [[nodiscard]] constexpr bool empty() const noexcept { return stack_->empty(); }
-    // Index 0 is the first item in the view's order; as std::vector's, the index is not checked.
-    constexpr const T& operator[](size_type i) const noexcept
+    constexpr size_type size() const noexcept
     {
+        return stack_->size();
+    }
+    [[nodiscard]] constexpr bool empty() const noexcept
+    {
+        return stack_->empty();
+    }
+    // Index 0 is the first item in the view's order; as std::vector's, the index is not checked,
+    // but in the checked mode.
+    constexpr const T& operator[](size_type i) const STACK_DETAIL_VIEW_NOEXCEPT
+    {
+#ifdef STACK_DETAIL_CHECKED
+        if (i >= size())
+            misuse("A view's index is past its size.");
+#endif
         return (*stack_)[TopFirst ? stack_->size() - 1 - i : i].data;
     }
 
@@ -705,6 +978,15 @@ public:
     }
 
 private:
+    constexpr iterator at(const qElem<T>* record) const noexcept
+    {
+#ifdef STACK_DETAIL_CHECKED
+        return iterator(record, *stack_);
+#else
+        return iterator(record);
+#endif
+    }
+
     const Records* stack_;
 };
 
@@ -742,8 +1024,10 @@ class STACK_DETAIL_MODE_TAG Stack : private stack_detail::Records<T, Container>:
 
     using base = typename stack_detail::Records<T, Container>::type;
     using records_allocator = typename base::allocator_type;
+    // The views name the vector alone, in every mode.
+    using vector = typename stack_detail::Records<T, Container>::vector;
     template <bool TopFirst>
-    using View = stack_detail::ItemView<T, TopFirst, base>;
+    using View = stack_detail::ItemView<T, TopFirst, vector>;
     // The allocator-extended constructors take what std::stack's take: an allocator that the
     // container uses, which for a vector is one that converts to its own.
     template <typename Allocator>
@@ -842,6 +1126,7 @@ public:
     STACK_DETAIL_CONSTEXPR Stack(Stack&& other, const Allocator& allocator)
         : base(records_allocator(allocator))
     {
+        const Change moved(other);
         if (base::get_allocator() == other.base::get_allocator()) {
             base::swap(other);
             return;
@@ -886,6 +1171,7 @@ public:
     // change. Safe for self-assignment both ways.
     STACK_DETAIL_CONSTEXPR Stack& operator=(const Stack& other) // NOLINT(cert-oop54-cpp)
     {
+        const Change change(*this);
         constexpr bool propagates =
             std::allocator_traits<records_allocator>::propagate_on_container_copy_assignment::value;
         constexpr bool copiesCanFail =
@@ -938,46 +1224,53 @@ public:
     }
     STACK_DETAIL_CONSTEXPR void reserve(size_type count)
     {
+        const Change change(*this);
         base::reserve(count);
     }
     STACK_DETAIL_CONSTEXPR void shrink_to_fit()
     {
+        const Change change(*this);
         base::shrink_to_fit();
     }
     STACK_DETAIL_CONSTEXPR void clear() noexcept
     {
+        const Change change(*this);
         base::clear();
     }
 
     // The record is built in place: an lvalue item is copied once, an rvalue only moved.
     STACK_DETAIL_CONSTEXPR void push(const T& item)
     {
+        const Change change(*this);
         base::emplace_back(item);
     }
     STACK_DETAIL_CONSTEXPR void push(T&& item)
     {
+        const Change change(*this);
         base::emplace_back(std::move(item));
     }
 
     template <typename... Args>
-    STACK_DETAIL_CONSTEXPR reference emplace(Args&&... args)
+    STACK_DETAIL_CONSTEXPR reference emplace(Args&&... args) STACK_DETAIL_LIFETIMEBOUND
     {
+        const Change change(*this);
         return base::emplace_back(std::in_place, std::forward<Args>(args)...).data;
     }
 
     STACK_DETAIL_CONSTEXPR void pop()
     {
         checkNotEmpty();
+        const Removal removal(*this);
         base::pop_back();
     }
 
-    STACK_DETAIL_CONSTEXPR reference top()
+    STACK_DETAIL_CONSTEXPR reference top() STACK_DETAIL_LIFETIMEBOUND
     {
         checkNotEmpty();
         return base::back().data;
     }
 
-    STACK_DETAIL_CONSTEXPR const_reference top() const
+    STACK_DETAIL_CONSTEXPR const_reference top() const STACK_DETAIL_LIFETIMEBOUND
     {
         checkNotEmpty();
         return base::back().data;
@@ -990,16 +1283,17 @@ public:
     STACK_DETAIL_CONSTEXPR T popValue()
     {
         checkNotEmpty();
+        const Removal removal(*this);
         const PopOnSuccess pop(*this);
         return T(std::move_if_noexcept(base::back().data));
     }
 
-    [[nodiscard]] STACK_DETAIL_CONSTEXPR T* tryTop() noexcept
+    [[nodiscard]] STACK_DETAIL_CONSTEXPR T* tryTop() noexcept STACK_DETAIL_LIFETIMEBOUND
     {
         return base::empty() ? nullptr : __builtin_addressof(base::back().data);
     }
 
-    [[nodiscard]] STACK_DETAIL_CONSTEXPR const T* tryTop() const noexcept
+    [[nodiscard]] STACK_DETAIL_CONSTEXPR const T* tryTop() const noexcept STACK_DETAIL_LIFETIMEBOUND
     {
         return base::empty() ? nullptr : __builtin_addressof(base::back().data);
     }
@@ -1009,6 +1303,7 @@ public:
     {
         if (base::empty())
             return std::nullopt;
+        const Removal removal(*this);
         const PopOnSuccess pop(*this);
         return std::optional<T>(std::in_place, std::move_if_noexcept(base::back().data));
     }
@@ -1036,6 +1331,8 @@ public:
     // either stack stay valid, now into the other one.
     STACK_DETAIL_CONSTEXPR void swap(Stack& other) noexcept
     {
+        const Change mine(*this);
+        const Change theirs(other);
         base::swap(other);
     }
     friend STACK_DETAIL_CONSTEXPR void swap(Stack& a, Stack& b) noexcept
@@ -1045,11 +1342,11 @@ public:
 
     // The items read in place, without taking the stack apart: from the top down, or from the
     // bottom up. A view of a temporary stack would dangle at once, so there is none.
-    STACK_DETAIL_CONSTEXPR View<true> fromTop() const& noexcept
+    STACK_DETAIL_CONSTEXPR View<true> fromTop() const& noexcept STACK_DETAIL_LIFETIMEBOUND
     {
         return View<true>(records());
     }
-    STACK_DETAIL_CONSTEXPR View<false> fromBottom() const& noexcept
+    STACK_DETAIL_CONSTEXPR View<false> fromBottom() const& noexcept STACK_DETAIL_LIFETIMEBOUND
     {
         return View<false>(records());
     }
@@ -1064,7 +1361,8 @@ public:
     template <STACK_DETAIL_RANGE_OF(Range)>
     STACK_DETAIL_CONSTEXPR void push_range(Range&& range)
     {
-        if constexpr (stack_detail::isItemView<stack_detail::RemoveCvref<Range>, base>) {
+        const Change change(*this);
+        if constexpr (stack_detail::isItemView<stack_detail::RemoveCvref<Range>, vector>) {
             if (isViewOf(range, records()))
                 return repeatOwnItems(range);
         }
@@ -1141,6 +1439,39 @@ public:
 #endif
 
 private:
+    // Opens each member that changes the stack. In the checked mode it keeps the room addressable
+    // while the vector works, and counts the change as the member ends, failed or not, which ends
+    // every iterator made before it: until then a range being pushed reads the stack as it was.
+    // A pop (Counted false) counts nothing: it is seen in the size, which every iterator compares.
+#ifdef STACK_DETAIL_CHECKED
+    template <bool Counted>
+    class Changing {
+    public:
+        STACK_DETAIL_CONSTEXPR explicit Changing(Stack& stack) noexcept : records_(stack)
+        {
+            records_.markRoom(true);
+        }
+        Changing(const Changing&) = delete;
+        Changing& operator=(const Changing&) = delete;
+        STACK_DETAIL_CONSTEXPR ~Changing()
+        {
+            if constexpr (Counted)
+                records_.changes.add();
+            records_.markRoom(false);
+        }
+
+    private:
+        base& records_;
+    };
+#else
+    template <bool Counted>
+    struct Changing {
+        constexpr explicit Changing(const Stack& /*stack*/) noexcept {}
+    };
+#endif
+    using Change = Changing<true>;
+    using Removal = Changing<false>;
+
     // Removes the top record as the handing-out function returns, unless an exception is leaving
     // it. Where taking the item out cannot fail, there is nothing to ask.
     class PopOnSuccess {
@@ -1406,12 +1737,7 @@ private:
 #ifdef STACK_DETAIL_HAS_EXCEPTIONS
         throw EmptyKorrowException();
 #else
-        // One write, so that no other output can land inside the line. Whether it could be
-        // written changes nothing: the program ends either way.
-        // A program may have made the stream fully buffered: the message must be out before abort.
-        static_cast<void>(std::fputs(STACK_DETAIL_EMPTY_MESSAGE "\n", stderr));
-        static_cast<void>(std::fflush(stderr));
-        std::abort();
+        stack_detail::endWith(STACK_DETAIL_EMPTY_MESSAGE);
 #endif
     }
 };

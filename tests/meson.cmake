@@ -11,8 +11,9 @@ file(REMOVE_RECURSE ${WORK_DIR})
 # A copy of the consumer project in FOLDER, with the stack as its subproject if SUBPROJECT is set.
 function(consumer folder subproject)
   file(MAKE_DIRECTORY ${folder})
-  file(COPY ${SOURCE_DIR}/tests/meson_consumer/meson.build ${SOURCE_DIR}/tests/consumer/main.cpp
-       DESTINATION ${folder})
+  file(COPY ${SOURCE_DIR}/tests/meson_consumer/meson.build
+       ${SOURCE_DIR}/tests/meson_consumer/meson_options.txt ${SOURCE_DIR}/tests/meson_consumer/mode.cpp
+       ${SOURCE_DIR}/tests/consumer/main.cpp DESTINATION ${folder})
   if(subproject)
     file(MAKE_DIRECTORY ${folder}/subprojects)
     file(CREATE_LINK ${SOURCE_DIR} ${folder}/subprojects/stack SYMBOLIC)
@@ -33,6 +34,9 @@ meson_build(${WORK_DIR}/subproject ${WORK_DIR}/subproject-build --wrap-mode=forc
 if(NOT setup MATCHES "Project version: ${VERSION}")
   message(FATAL_ERROR "Meson's project is not at version ${VERSION}:\n${setup}")
 endif()
+# With the stack's option, its targets are in the checked mode.
+meson_build(${WORK_DIR}/subproject ${WORK_DIR}/subproject-checked --wrap-mode=forcefallback
+  -Dstack:checked=true -Dexpect_checked=true)
 
 # Installed by CMake, then by Meson, and found through pkg-config alone.
 run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${WORK_DIR}/cmake-prefix --component library)

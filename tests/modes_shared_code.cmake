@@ -1,6 +1,6 @@
-# Fails if the objects of a file built with exceptions and one built without them define a weak
-# symbol of the stack's code (the stack's, or any over its records) in common, which the linker
-# would take from either file for both.
+# Fails if the objects of two files built in different modes (with exceptions and without, or
+# checked and not) define a weak symbol of the stack's code (the stack's, its views', or any over
+# its records) in common, which the linker would take from either file for both.
 #   NM  the symbol lister;  OBJECTS  the two object files
 cmake_policy(VERSION 3.25)
 set(common)
@@ -11,7 +11,7 @@ foreach(object IN LISTS OBJECTS)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${NM} could not list ${object}")
   endif()
-  string(REGEX MATCHALL "[^\n]* [WV] [^\n]*(qElem|Stack)[^\n]*" weak "${listed}")
+  string(REGEX MATCHALL "[^\n]* [WV] [^\n]*(qElem|Stack|ItemIterator|ItemView)[^\n]*" weak "${listed}")
   set(names)
   foreach(line IN LISTS weak)
     string(REGEX REPLACE "^[0-9a-fA-F]* *[WV] " "" name "${line}")

@@ -1859,7 +1859,16 @@ static_assert(std::is_same_v<std::iterator_traits<TopView::iterator>::iterator_c
 // Code may name the views' types, as the module exports them too.
 static_assert(std::is_same_v<
               TopView, stack_detail::ItemView<std::string, true, std::vector<qElem<std::string>>>>);
+// The build's STACK_CHECKED option chooses the checked mode for every target that links the
+// library; there a view's iterator may throw, and names the records it checks.
+static_assert(noexcept(*std::declval<BottomView::iterator>()) != STACK_TEST_CHECKED);
+#if STACK_TEST_CHECKED
+static_assert(std::is_same_v<
+              BottomView::iterator,
+              stack_detail::ItemIterator<std::string, false, std::vector<qElem<std::string>>>>);
+#else
 static_assert(std::is_same_v<BottomView::iterator, stack_detail::ItemIterator<std::string, false>>);
+#endif
 #ifdef STACK_TEST_THREE_WAY
 static_assert(std::ranges::random_access_range<TopView> && std::ranges::sized_range<TopView>);
 static_assert(std::ranges::random_access_range<BottomView> && std::ranges::sized_range<BottomView>);
