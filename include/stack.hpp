@@ -382,37 +382,10 @@ constexpr bool constantEvaluated() noexcept
 #endif
 }
 
-// How often a stack has changed. An iterator keeps the count it was made at and is used only while
-// its stack's count is the same, and the count's address tells one stack from another. Being moved
-// from is a change, and so is being assigned to; a copy starts a count of its own.
-class STACK_DETAIL_MODE_TAG ChangeCount {
-public:
-    constexpr ChangeCount() noexcept = default;
-    constexpr ChangeCount(const ChangeCount& /*other*/) noexcept {}
-    constexpr ChangeCount(ChangeCount&& other) noexcept { other.add(); }
-    // NOLINTNEXTLINE(cert-oop54-cpp): assigned itself, a stack still changes
-    constexpr ChangeCount& operator=(const ChangeCount& /*other*/) noexcept
-    {
-        add();
-        return *this;
-    }
-    constexpr ChangeCount& operator=(ChangeCount&& other) noexcept
-    {
-        add();
-        other.add();
-        return *this;
-    }
-    ~ChangeCount() = default;
-
-    constexpr void add() noexcept { ++count_; }
-    [[nodiscard]] constexpr std::uint64_t count() const noexcept { return count_; }
-
-private:
-    std::uint64_t count_ = 0; // 64 bits, which no program's changes wrap
-};
-
-// A stack's records in the checked mode: the vector, the count of its changes, and, under
-// AddressSanitizer, its room past the items marked unaddressable between changes.
+// A stack's records in the checked mode: the vector, the count of its changes but pops, and, under
+// AddressSanitizer, its room past the items marked unaddressable between changes. An iterator
+// keeps the count and the size it was made at, and reads only while both are the same; a stack
+// moved from is left empty.
 template <typename Vector>
 class STACK_DETAIL_MODE_TAG CountedRecords : public Vector {
 public:
@@ -421,14 +394,17 @@ public:
     CountedRecords(const CountedRecords&) = default;
     CountedRecords(CountedRecords&&) noexcept = default;
     CountedRecords& operator=(const CountedRecords&) = default;
-    // The arrays may change hands or be freed, so both rooms are addressable meanwhile.
+    // The arrays may change hands or be freed, so both rooms are addressable meanwhile. Both
+    // stacks change: the one moved from may keep its items, moved from, where the allocators
+    // neither propagate nor compare equal.
     STACK_DETAIL_CONSTEXPR CountedRecords&
     operator=(CountedRecords&& other) noexcept(std::is_nothrow_move_assignable_v<Vector>)
     {
         markRoom(true);
         other.markRoom(true);
         Vector::operator=(std::move(other));
-        changes = std::move(other.changes);
+        ++changes;
+        ++other.changes;
         markRoom(false);
         other.markRoom(false);
         return *this;
@@ -456,7 +432,7 @@ public:
 #endif
     }
 
-    ChangeCount changes;
+    std::uint64_t changes = 0; // 64 bits, which no program's changes wrap
 
 private:
     // libc++'s vector marks its room itself, as libstdc++'s does with std::allocator where
@@ -787,7 +763,7 @@ public:
     constexpr ItemIterator() noexcept = default;
 #ifdef STACK_DETAIL_CHECKED
     constexpr ItemIterator(const qElem<T>* record, const Records& stack) noexcept
-        : record_(record), stack_(__builtin_addressof(stack)), changes_(changesOf(stack).count()),
+        : record_(record), stack_(__builtin_addressof(stack)), changes_(changesOf(stack)),
           size_(stack.size())
     {
     }
@@ -890,7 +866,7 @@ public:
 private:
 #ifdef STACK_DETAIL_CHECKED
     // A stack's records are always its counted ones.
-    static constexpr const ChangeCount& changesOf(const Records& stack) noexcept
+    static constexpr std::uint64_t changesOf(const Records& stack) noexcept
     {
         return static_cast<const CountedRecords<Records>&>(stack).changes;
     }
@@ -898,7 +874,7 @@ private:
     constexpr void checkCurrent() const
     {
 #ifdef STACK_DETAIL_CHECKED
-        if (changesOf(*stack_).count() != changes_ || stack_->size() != size_)
+        if (changesOf(*stack_) != changes_ || stack_->size() != size_)
             misuse("A view's iterator was used after its stack changed.");
 #endif
     }
@@ -1456,7 +1432,7 @@ private:
         STACK_DETAIL_CONSTEXPR ~Changing()
         {
             if constexpr (Counted)
-                records_.changes.add();
+                ++records_.changes;
             records_.markRoom(false);
         }
 

@@ -71,7 +71,7 @@ std::ostream& operator<<(std::ostream& out, const Change& change)
     return out << change.name;
 }
 
-// Every kind of change, each leaving the stack's array where it was where it can.
+// Every kind of change, each leaving the stack's array where it was, and its size, where it can.
 const Change changes[] = {
     {"push", [](Words& stack) { stack.push("d"); }},
     {"pushMoved", [](Words& stack) { stack.push(std::string("d")); }},
@@ -90,10 +90,15 @@ const Change changes[] = {
          Words other{"x"};
          stack.swap(other);
      }},
+    {"swappedWith",
+     [](Words& stack) {
+         Words other{"x", "y", "z"};
+         other.swap(stack);
+     }},
     {"swapItself", [](Words& stack) { swap(stack, stack); }},
     {"copyAssigned",
      [](Words& stack) {
-         const Words other{"x"};
+         const Words other{"x", "y", "z"};
          stack = other;
      }},
     {"copyAssignedItself",
@@ -101,7 +106,10 @@ const Change changes[] = {
          const Words& same = stack;
          stack = same;
      }},
-    {"moveAssigned", [](Words& stack) { stack = Words{"x"}; }},
+    {"moveAssigned",
+     [](Words& stack) {
+         stack = Words{"x", "y", "z"};
+     }},
     {"movedFrom", [](Words& stack) { const Words taken(std::move(stack)); }},
     {"moveAssignedFrom",
      [](Words& stack) {
@@ -216,6 +224,23 @@ TEST(Checked, EveryUseTheRulesAllowWorks)
     EXPECT_EQ(*view.begin(), "d");
 }
 
+#if __has_include(<memory_resource>)
+// Moved into a stack on another resource, the items come over one by one, and the stack moved from
+// may keep its items, moved from (with libc++ 22): its iterators end all the same.
+TEST(Checked, AStackMoveAssignedToOneOnAnotherResourceChanges)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::pmr::monotonic_buffer_resource first;
+    std::pmr::monotonic_buffer_resource second;
+    Stack<std::string, std::pmr::vector<std::string>> source(&first);
+    Stack<std::string, std::pmr::vector<std::string>> target(&second);
+    source.push_range(Strings{"a", "b", "c"});
+    const auto item = source.fromBottom().begin();
+    target = std::move(source);
+    EXPECT_MISUSE(*item, STACK_TEST_STALE);
+}
+#endif
+
 #if defined(STACK_TEST_EXCEPTIONS)
 // An item whose copy fails where the original says so.
 struct Fragile {
@@ -253,24 +278,27 @@ TEST(Checked, AFailedChangeStillEndsTheIteratorsMadeBeforeIt)
 
 #ifdef STACK_TEST_ADDRESS_SANITIZER
 // top()'s reference is a plain one, which no check sees; AddressSanitizer sees the room it reads
-// after a pop, on any standard library and with any allocator.
-template <typename Container>
-int readTheTopAfterAPop(Container items)
+// after a pop or a clear, on any standard library and with any allocator.
+template <typename Container, typename Change>
+int readTheTopAfter(Container items, Change change)
 {
     Stack<int, Container> stack(std::move(items));
     stack.reserve(8);
     const int& top = stack.top();
-    stack.pop();
+    change(stack);
     return *static_cast<const volatile int*>(&top);
 }
 
 TEST(CheckedUnderAddressSanitizerDeathTest, TheTopsReferenceReadAfterAPopIsReported)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(readTheTopAfterAPop(std::vector<int>{1, 2}), "container-overflow");
+    const auto pop = [](auto& stack) { stack.pop(); };
+    const auto clear = [](auto& stack) { stack.clear(); };
+    EXPECT_DEATH(readTheTopAfter(std::vector<int>{1, 2}, pop), "container-overflow");
+    EXPECT_DEATH(readTheTopAfter(std::vector<int>{1, 2}, clear), "container-overflow");
 #if __has_include(<memory_resource>)
     std::pmr::monotonic_buffer_resource pool;
-    EXPECT_DEATH(readTheTopAfterAPop(std::pmr::vector<int>({1, 2}, &pool)), "container-overflow");
+    EXPECT_DEATH(readTheTopAfter(std::pmr::vector<int>({1, 2}, &pool), pop), "container-overflow");
 #endif
     // The marks follow the size: once a push has filled the slot again, it reads as any item.
     Stack<int> stack{1, 2};
