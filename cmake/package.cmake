@@ -2,9 +2,15 @@
 # of a Windows one. Each holds the program and the library, with the licence.
 set(CPACK_PACKAGE_NAME stack)
 set(CPACK_PACKAGE_VENDOR "The stack developers")
-set(STACK_PACKAGE_CONTACT "The stack developers <maintainers@users.noreply.c-seed-f46e582a.example>"
-  CACHE STRING "Who answers for the packages, as Name <address>")
+# Who answers for the packages, and where the project lives: whoever makes packages to hand out
+# sets both to their own (-DSTACK_PACKAGE_CONTACT="Name <address>" -DSTACK_PACKAGE_HOMEPAGE=URL).
+set(STACK_PACKAGE_CONTACT "The stack developers <stack@example.org>" CACHE STRING
+  "Who answers for the packages, as Name <address> (the .deb's Maintainer)")
+set(STACK_PACKAGE_HOMEPAGE "" CACHE STRING
+  "The project's home page (the .deb's Homepage); none where empty")
 set(CPACK_PACKAGE_CONTACT "${STACK_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${STACK_PACKAGE_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${STACK_PACKAGE_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # In lines short enough for a Debian package's description.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION

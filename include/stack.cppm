@@ -9,6 +9,7 @@ module;
 export module stack;
 
 export using ::EmptyKorrowException;
+export using ::ViewMisuseException;
 export using ::qElem;
 export using ::Stack;
 

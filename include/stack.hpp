@@ -396,17 +396,21 @@ public:
     CountedRecords& operator=(const CountedRecords&) = default;
     // The arrays may change hands or be freed, so both rooms are addressable meanwhile. Both
     // stacks change: the one moved from may keep its items, moved from, where the allocators
-    // neither propagate nor compare equal.
+    // neither propagate nor compare equal. As std::vector's, it cannot throw unless they do.
+    // NOLINTBEGIN(performance-noexcept-move-constructor)
     STACK_DETAIL_CONSTEXPR CountedRecords&
     operator=(CountedRecords&& other) noexcept(std::is_nothrow_move_assignable_v<Vector>)
+    // NOLINTEND(performance-noexcept-move-constructor)
     {
         markRoom(true);
         other.markRoom(true);
         Vector::operator=(std::move(other));
         ++changes;
+        // NOLINTBEGIN(bugprone-use-after-move): only the vector was moved from
         ++other.changes;
         markRoom(false);
         other.markRoom(false);
+        // NOLINTEND(bugprone-use-after-move)
         return *this;
     }
     // The allocator may hand the array to code that knows nothing of the marks.

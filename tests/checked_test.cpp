@@ -72,55 +72,58 @@ std::ostream& operator<<(std::ostream& out, const Change& change)
 }
 
 // Every kind of change, each leaving the stack's array where it was, and its size, where it can.
-const Change changes[] = {
-    {"push", [](Words& stack) { stack.push("d"); }},
-    {"pushMoved", [](Words& stack) { stack.push(std::string("d")); }},
-    {"emplace", [](Words& stack) { stack.emplace(1, 'd'); }},
-    {"pushChained", [](Words& stack) { stack.pushChained("d"); }},
-    {"pop", [](Words& stack) { stack.pop(); }},
-    {"popChained", [](Words& stack) { stack.popChained(""); }},
-    {"popValue", [](Words& stack) { static_cast<void>(stack.popValue()); }},
-    {"tryPop", [](Words& stack) { static_cast<void>(stack.tryPop()); }},
-    {"pushRange", [](Words& stack) { stack.push_range(Strings{"d"}); }},
-    {"pushRangeOfNone", [](Words& stack) { stack.push_range(Strings{}); }},
-    {"pushRangeOfItself", [](Words& stack) { stack.push_range(stack.fromTop()); }},
-    {"clear", [](Words& stack) { stack.clear(); }},
-    {"swap",
-     [](Words& stack) {
-         Words other{"x"};
-         stack.swap(other);
-     }},
-    {"swappedWith",
-     [](Words& stack) {
-         Words other{"x", "y", "z"};
-         other.swap(stack);
-     }},
-    {"swapItself", [](Words& stack) { swap(stack, stack); }},
-    {"copyAssigned",
-     [](Words& stack) {
-         const Words other{"x", "y", "z"};
-         stack = other;
-     }},
-    {"copyAssignedItself",
-     [](Words& stack) {
-         const Words& same = stack;
-         stack = same;
-     }},
-    {"moveAssigned",
-     [](Words& stack) {
-         stack = Words{"x", "y", "z"};
-     }},
-    {"movedFrom", [](Words& stack) { const Words taken(std::move(stack)); }},
-    {"moveAssignedFrom",
-     [](Words& stack) {
-         Words other;
-         other = std::move(stack);
-     }},
-    {"movedFromWithAnAllocator",
-     [](Words& stack) { const Words taken(std::move(stack), std::allocator<std::string>()); }},
-    {"reserve", [](Words& stack) { stack.reserve(4); }},
-    {"shrinkToFit", [](Words& stack) { stack.shrink_to_fit(); }},
-};
+std::vector<Change> changes()
+{
+    return {
+        {"push", [](Words& stack) { stack.push("d"); }},
+        {"pushMoved", [](Words& stack) { stack.push(std::string("d")); }},
+        {"emplace", [](Words& stack) { stack.emplace(1, 'd'); }},
+        {"pushChained", [](Words& stack) { stack.pushChained("d"); }},
+        {"pop", [](Words& stack) { stack.pop(); }},
+        {"popChained", [](Words& stack) { stack.popChained(""); }},
+        {"popValue", [](Words& stack) { static_cast<void>(stack.popValue()); }},
+        {"tryPop", [](Words& stack) { static_cast<void>(stack.tryPop()); }},
+        {"pushRange", [](Words& stack) { stack.push_range(Strings{"d"}); }},
+        {"pushRangeOfNone", [](Words& stack) { stack.push_range(Strings{}); }},
+        {"pushRangeOfItself", [](Words& stack) { stack.push_range(stack.fromTop()); }},
+        {"clear", [](Words& stack) { stack.clear(); }},
+        {"swap",
+         [](Words& stack) {
+             Words other{"x"};
+             stack.swap(other);
+         }},
+        {"swappedWith",
+         [](Words& stack) {
+             Words other{"x", "y", "z"};
+             other.swap(stack);
+         }},
+        {"swapItself", [](Words& stack) { swap(stack, stack); }},
+        {"copyAssigned",
+         [](Words& stack) {
+             const Words other{"x", "y", "z"};
+             stack = other;
+         }},
+        {"copyAssignedItself",
+         [](Words& stack) {
+             const Words& same = stack;
+             stack = same;
+         }},
+        {"moveAssigned",
+         [](Words& stack) {
+             stack = Words{"x", "y", "z"};
+         }},
+        {"movedFrom", [](Words& stack) { const Words taken(std::move(stack)); }},
+        {"moveAssignedFrom",
+         [](Words& stack) {
+             Words other;
+             other = std::move(stack);
+         }},
+        {"movedFromWithAnAllocator",
+         [](Words& stack) { const Words taken(std::move(stack), std::allocator<std::string>()); }},
+        {"reserve", [](Words& stack) { stack.reserve(4); }},
+        {"shrinkToFit", [](Words& stack) { stack.shrink_to_fit(); }},
+    };
+}
 
 class AfterAChange : public ::testing::TestWithParam<Change> {
 public:
@@ -158,27 +161,54 @@ TEST_P(AfterAChange, TheViewAndTheIteratorsMadeAfterItReadTheStackAsItIs)
         EXPECT_EQ(view[i], copy.fromBottom()[i]);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, AfterAChange, ::testing::ValuesIn(changes),
+INSTANTIATE_TEST_SUITE_P(EveryKind, AfterAChange, ::testing::ValuesIn(changes()),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST(Checked, AReusedSlotIsNoExcuse)
+// Each way to fill the slot a pop left, with an equal item: the same record of the same array,
+// which only the count of changes tells apart.
+std::vector<Change> refills()
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    return {
+        {"push",
+         [](Words& stack) {
+             const std::string item = "c";
+             stack.push(item);
+         }},
+        {"pushMoved", [](Words& stack) { stack.push(std::string("c")); }},
+        {"emplace", [](Words& stack) { stack.emplace(1, 'c'); }},
+        {"pushChained",
+         [](Words& stack) {
+             const std::string item = "c";
+             stack.pushChained(item);
+         }},
+        {"pushChainedMoved", [](Words& stack) { stack.pushChained(std::string("c")); }},
+        {"pushRange", [](Words& stack) { stack.push_range(Strings{"c"}); }},
+    };
+}
+
+class AfterAPopAndARefill : public AfterAChange {};
+
+TEST_P(AfterAPopAndARefill, AnIteratorMadeBeforeThemIsAnError)
+{
     Words stack = threeWords();
     const auto top = stack.fromTop().begin();
+    const auto bottom = stack.fromBottom().begin();
     stack.pop();
-    stack.push("c");
-    // The same record of the same array holds an equal item: only the change count tells.
+    GetParam().make(stack);
     EXPECT_EQ(stack.top(), "c");
     EXPECT_MISUSE(*top, STACK_TEST_STALE);
     EXPECT_MISUSE(top[0], STACK_TEST_STALE);
+    EXPECT_MISUSE(*bottom, STACK_TEST_STALE);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, AfterAPopAndARefill, ::testing::ValuesIn(refills()),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Checked, IteratorsOfTwoStacksAreNeverCompared)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const Words a = threeWords();
-    const Words b = a;
+    const Words b = threeWords();
     EXPECT_MISUSE(a.fromTop().begin() == b.fromTop().begin(), STACK_TEST_OTHER_STACK);
     EXPECT_MISUSE(a.fromBottom().begin() != b.fromBottom().end(), STACK_TEST_OTHER_STACK);
     EXPECT_MISUSE(a.fromBottom().end() - b.fromBottom().begin(), STACK_TEST_OTHER_STACK);

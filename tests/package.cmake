@@ -1,7 +1,8 @@
 # Checks a package that cpack made.
 #   MODE         unpack: unpacks the package into WORK_DIR (a .deb with dpkg-deb, an archive with
 #                cmake), and checks it holds the program, the library and the licence;
-#                deb-info: checks the fields dpkg-deb --info shows
+#                deb-info: checks the fields dpkg-deb --info shows, the maintainer and the home
+#                page as the build set them (MAINTAINER, HOMEPAGE: none where empty)
 #   PACKAGE_DIR  the build folder cpack wrote the package into;  PATTERN  the package's file name
 #   WORK_DIR     where to unpack
 file(GLOB package ${PACKAGE_DIR}/${PATTERN})
@@ -26,6 +27,14 @@ if(MODE STREQUAL "deb-info")
     run(dpkg-deb --field ${package} ${field})
     if(out STREQUAL "" OR out STREQUAL "\n")
       message(FATAL_ERROR "no ${field} field")
+    endif()
+  endforeach()
+  foreach(field IN ITEMS Maintainer Homepage)
+    string(TOUPPER ${field} expected)
+    run(dpkg-deb --field ${package} ${field})
+    string(STRIP "${out}" out)
+    if(NOT out STREQUAL "${${expected}}")
+      message(FATAL_ERROR "the ${field} field is \"${out}\", not \"${${expected}}\"")
     endif()
   endforeach()
   # The program links the C and C++ runtimes, and nothing else.

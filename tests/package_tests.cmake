@@ -27,6 +27,7 @@ else()
 
   add_test(NAME package.deb.fields
     COMMAND ${CMAKE_COMMAND} -DMODE=deb-info -DPACKAGE_DIR=${PROJECT_BINARY_DIR} "-DPATTERN=*.deb"
+            "-DMAINTAINER=${STACK_PACKAGE_CONTACT}" "-DHOMEPAGE=${STACK_PACKAGE_HOMEPAGE}"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/package.cmake)
   # A consumer built against the files as the .deb holds them, through find_package and
   # pkg-config.

@@ -28,7 +28,8 @@ bool checkedReportsAReusedSlot()
     return false;
 }
 
-// Stacks grown and then popped, so that each array goes back to the pool with room marked.
+// Stacks grown and then popped, so that each array would go back to the pool with room marked:
+// as the stack ends, or as another stack is moved into it.
 void checkedUsesThePool(SharedPool& pool)
 {
     for (int round = 0; round != 4; ++round) {
@@ -37,6 +38,8 @@ void checkedUsesThePool(SharedPool& pool)
             stack.push(i);
         for (int i = 0; i != 60; ++i)
             stack.pop();
+        if (round % 2 == 0)
+            stack = pooledStack(pool);
     }
 }
 
