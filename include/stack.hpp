@@ -393,7 +393,13 @@ public:
     CountedRecords() = default;
     CountedRecords(const CountedRecords&) = default;
     CountedRecords(CountedRecords&&) noexcept = default;
-    CountedRecords& operator=(const CountedRecords&) = default;
+    // The count is the stack's own, whatever it is assigned: it only ever grows.
+    STACK_DETAIL_CONSTEXPR CountedRecords&
+    operator=(const CountedRecords& other) // NOLINT(cert-oop54-cpp)
+    {
+        Vector::operator=(other);
+        return *this;
+    }
     // The arrays may change hands or be freed, so both rooms are addressable meanwhile. Both
     // stacks change: the one moved from may keep its items, moved from, where the allocators
     // neither propagate nor compare equal. As std::vector's, it cannot throw unless they do.

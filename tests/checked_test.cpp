@@ -19,6 +19,7 @@
 
 #if defined(__cpp_exceptions) || defined(_CPPUNWIND)
 #define STACK_TEST_EXCEPTIONS 1
+#include "pool_allocator.hpp"
 #endif
 
 namespace {
@@ -269,6 +270,28 @@ TEST(Checked, AStackMoveAssignedToOneOnAnotherResourceChanges)
     target = std::move(source);
     EXPECT_MISUSE(*item, STACK_TEST_STALE);
 }
+#endif
+
+#if defined(STACK_TEST_EXCEPTIONS)
+// A copy assignment that takes another allocator gives up the array first, through an empty
+// vector's: the count of changes stays the stack's own, so that no later count can equal one that
+// an iterator kept (here 2, where a count taken from that vector would start again at 0).
+TEST(Checked, ACopyAssignmentThatTakesTheAllocatorCounts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using Taking = PoolAllocator<int, true, true, true>;
+    Pool pool;
+    Stack<int, std::vector<int, Taking>> stack{Taking(pool)};
+    stack.reserve(8);
+    stack.push(1);
+    const auto item = stack.fromBottom().begin();
+    Pool otherPool;
+    const Stack<int, std::vector<int, Taking>> other(
+        std::vector<int, Taking>({2}, Taking(otherPool)));
+    stack = other;
+    EXPECT_MISUSE(*item, STACK_TEST_STALE);
+}
+
 #endif
 
 #if defined(STACK_TEST_EXCEPTIONS)

@@ -265,10 +265,35 @@ public:
             const std::uint8_t op = input_.byte();
             const std::size_t a = input_.byte() % stacks;
             const std::size_t b = input_.byte() % stacks;
-            step(op, a, b);
+            watchedStep(op, a, b);
             for (std::size_t i = 0; i < stacks; ++i)
                 compare(i);
         }
+    }
+
+    // In the checked mode, an iterator made before a step reads after it only where the step left
+    // the stack's items as the model has them, and then reads what it would have before. A stack
+    // made anew in place of one (op 14) ends its iterators with it.
+    void watchedStep(std::uint8_t op, std::size_t a, std::size_t b)
+    {
+#if defined(STACK_CHECKED) && STACK_CHECKED
+        if (op % 24 == 14 || model_[a].empty())
+            return step(op, a, b);
+        const std::vector<int> before = model_[a];
+        const auto first = at(a).fromBottom().begin();
+        step(op, a, b);
+        bool reported = false;
+        int read = 0;
+        try {
+            read = valueOf(*first);
+        } catch (const ViewMisuseException&) {
+            reported = true;
+        }
+        check(reported || (model_[a] == before && read == before.front()),
+              "an iterator read after its stack changed, unreported");
+#else
+        step(op, a, b);
+#endif
     }
 
     ~Session()
@@ -286,7 +311,10 @@ public:
     Session& operator=(const Session&) = delete;
 
 private:
-    int value() { return input_.byte() % 16; }
+    int value()
+    {
+        return input_.byte() % 16;
+    }
 
     // A stack's own view doubles it, and two stacks' views grow both as fast; past this many items
     // they are pushed no more, so that no input runs out of memory or time.
@@ -312,7 +340,10 @@ private:
         return items;
     }
 
-    FuzzStack& at(std::size_t i) { return *stack_[i]; }
+    FuzzStack& at(std::size_t i)
+    {
+        return *stack_[i];
+    }
 
     // The stack's items, bottom first, read in place.
     std::vector<int> read(std::size_t i)
