@@ -61,8 +61,9 @@ function(stack_target_options target)
   target_compile_options(${target} PRIVATE
     $<$<CXX_COMPILER_ID:MSVC>:/W4 /permissive->
     $<$<NOT:$<CXX_COMPILER_ID:MSVC>>:-Wall -Wextra -Wpedantic -Wconversion -Wshadow>
-    # Clang's DWARF 5 is more than valgrind 3.19 reads, and memcheck runs the demonstration.
-    $<$<AND:$<CXX_COMPILER_ID:Clang>,$<CONFIG:Debug,RelWithDebInfo>>:-gdwarf-4>)
+    # Clang's DWARF 5 is more than valgrind 3.19 reads, and memcheck runs the demonstration: DWARF
+    # 4 wherever there is debug information, which this option alone does not ask for.
+    $<$<CXX_COMPILER_ID:Clang>:-fdebug-default-version=4>)
   if(STACK_SANITIZERS)
     # Every finding ends the program, so that a test cannot pass over one.
     target_compile_options(${target} PRIVATE -fsanitize=${STACK_SANITIZERS}
