@@ -30,12 +30,13 @@
 //       Stack& pushChained(item);  Stack& popChained(const T& ignored);
 //       void swap(Stack&);  friend void swap(Stack&, Stack&);
 //       View fromTop() const&;  View fromBottom() const&;  // read-only views of the items in place
-//                                                 // (checked with STACK_CHECKED defined to 1)
 //
 //       friend ==, !=, <, <=, >, >=, and <=> in C++20;  // the items from the bottom up
 //   };
 //   std::stack's deduction guides;  std::uses_allocator<Stack<T, C>, Alloc>;
 //   std::formatter<Stack<T, C>>, where the standard library formats ranges.
+//
+//   STACK_CHECKED defined to 1: the checked mode, where the views' misuse is a ViewMisuseException.
 
 // Everything below is C++17; an older standard gets this one line rather than pages of errors.
 #if !(__cplusplus >= 201703L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201703L))
