@@ -159,8 +159,11 @@ elseif(USE STREQUAL "versions")
   # VERSION (a range, or - for none), COMPONENTS (comma-separated, or - for none; optional ones
   # after a ?), and whether the package is then found: a component asked for as optional never
   # keeps it from being found, whether the install has it or not.
+  # One build folder for every case, so that the compiler is looked at once; the package is
+  # searched for afresh in each.
   set(prefix ${WORK_DIR}/prefix)
   run(${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${prefix} --component library)
+  package_options(found ${prefix})
   set(cases "1|stack|TRUE" "1.0|stack|TRUE" "1.0...<2|stack|TRUE" "-|stack|TRUE" "0.9|-|FALSE"
     "2|-|FALSE" "1.1|-|FALSE" "0.9...1.5|-|FALSE" "1|nosuchpart|FALSE" "1|stack,nosuchpart|FALSE"
     "1|module|${MODULE_FOUND}" "1|?module|TRUE" "1|stack?module|TRUE" "1|?nosuchpart|TRUE")
@@ -176,9 +179,7 @@ elseif(USE STREQUAL "versions")
       set(components "${CMAKE_MATCH_1}")
       set(optional "${CMAKE_MATCH_2}")
     endif()
-    file(REMOVE_RECURSE ${WORK_DIR}/probe)
-    package_options(found ${prefix})
-    configure_project(${SOURCE_DIR}/tests/find_probe ${WORK_DIR}/probe ${found}
+    configure_project(${SOURCE_DIR}/tests/find_probe ${WORK_DIR}/probe ${found} -Ustack_DIR
                       "-DSTACK_VERSION=${version}" "-DSTACK_COMPONENTS=${components}"
                       "-DSTACK_OPTIONAL_COMPONENTS=${optional}")
     if(NOT out MATCHES "stack found: ${expected}")
