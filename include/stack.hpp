@@ -402,22 +402,22 @@ public:
         return *this;
     }
     // The arrays may change hands or be freed, so both rooms are addressable meanwhile. Both
-    // stacks change: the one moved from may keep its items, moved from, where the allocators
-    // neither propagate nor compare equal. As std::vector's, it cannot throw unless they do.
-    // NOLINTBEGIN(performance-noexcept-move-constructor)
+    // stacks change: where the allocators neither propagate nor compare equal, the items come over
+    // one by one, the stack moved from may keep them, moved from, and an item that fails leaves
+    // both changed, so the count goes first. As std::vector's, it cannot throw elsewhere.
+    // NOLINTBEGIN(performance-noexcept-move-constructor,bugprone-exception-escape)
     STACK_DETAIL_CONSTEXPR CountedRecords&
     operator=(CountedRecords&& other) noexcept(std::is_nothrow_move_assignable_v<Vector>)
-    // NOLINTEND(performance-noexcept-move-constructor)
+    // NOLINTEND(performance-noexcept-move-constructor,bugprone-exception-escape)
     {
         markRoom(true);
         other.markRoom(true);
-        Vector::operator=(std::move(other));
         ++changes;
-        // NOLINTBEGIN(bugprone-use-after-move): only the vector was moved from
         ++other.changes;
+        Vector::operator=(std::move(other));
         markRoom(false);
+        // NOLINTNEXTLINE(bugprone-use-after-move): only the vector was moved from
         other.markRoom(false);
-        // NOLINTEND(bugprone-use-after-move)
         return *this;
     }
     // The allocator may hand the array to code that knows nothing of the marks.

@@ -319,6 +319,28 @@ TEST(Checked, AFailedChangeStillEndsTheIteratorsMadeBeforeIt)
     EXPECT_EQ(stack.size(), 1U);
     EXPECT_MISUSE(first->fails, STACK_TEST_STALE);
 }
+
+// So does a failed move assignment: where the allocators neither propagate nor compare equal, the
+// items come over one by one, and the first is already the other stack's when the second fails.
+TEST(Checked, AFailedMoveAssignmentEndsTheIteratorsOfBothStacks)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    using Kept = PoolAllocator<Fragile, false, false, false>;
+    Pool pool;
+    Pool otherPool;
+    Stack<Fragile, std::vector<Fragile, Kept>> target{Kept(pool)};
+    target.reserve(4);
+    target.push(Fragile(false));
+    Stack<Fragile, std::vector<Fragile, Kept>> source{Kept(otherPool)};
+    source.push(Fragile(false));
+    source.emplace(true);
+    const auto targets = target.fromBottom().begin();
+    const auto sources = source.fromBottom().begin();
+    EXPECT_THROW(target = std::move(source), std::runtime_error);
+    EXPECT_EQ(target.size(), 1U);
+    EXPECT_MISUSE(targets->fails, STACK_TEST_STALE);
+    EXPECT_MISUSE(sources->fails, STACK_TEST_STALE);
+}
 #endif
 
 #if defined(__SANITIZE_ADDRESS__)

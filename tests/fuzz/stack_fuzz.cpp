@@ -271,26 +271,33 @@ public:
         }
     }
 
-    // In the checked mode, an iterator made before a step reads after it only where the step left
-    // the stack's items as the model has them, and then reads what it would have before. A stack
-    // made anew in place of one (op 14) ends its iterators with it.
+    // In the checked mode, an iterator of each stack, made before a step, reads after it only
+    // where the step left that stack's items as the model has them, and then reads what it would
+    // have before. A stack made anew in place of one (op 14) ends its iterators with it.
     void watchedStep(std::uint8_t op, std::size_t a, std::size_t b)
     {
 #if defined(STACK_CHECKED) && STACK_CHECKED
-        if (op % 24 == 14 || model_[a].empty())
-            return step(op, a, b);
-        const std::vector<int> before = model_[a];
-        const auto first = at(a).fromBottom().begin();
-        step(op, a, b);
-        bool reported = false;
-        int read = 0;
-        try {
-            read = valueOf(*first);
-        } catch (const ViewMisuseException&) {
-            reported = true;
+        using Bottom = decltype(std::declval<FuzzStack&>().fromBottom().begin());
+        const std::array<std::vector<int>, stacks> before = model_;
+        std::array<std::optional<Bottom>, stacks> first;
+        for (std::size_t i = 0; i < stacks; ++i) {
+            if (!before[i].empty() && !(op % 24 == 14 && i == a))
+                first[i] = at(i).fromBottom().begin();
         }
-        check(reported || (model_[a] == before && read == before.front()),
-              "an iterator read after its stack changed, unreported");
+        step(op, a, b);
+        for (std::size_t i = 0; i < stacks; ++i) {
+            if (!first[i])
+                continue;
+            bool reported = false;
+            int read = 0;
+            try {
+                read = valueOf(**first[i]);
+            } catch (const ViewMisuseException&) {
+                reported = true;
+            }
+            check(reported || (model_[i] == before[i] && read == before[i].front()),
+                  "an iterator read after its stack changed, unreported");
+        }
 #else
         step(op, a, b);
 #endif
